@@ -1,0 +1,48 @@
+#include "named_var.h"
+
+#include <cmath>
+
+namespace kv {
+
+NamedVar::~NamedVar() {
+    variable_id_ = -1;
+    units_id_ = -1;
+}
+
+int32_t NamedVar::connect(const char* name, const char* units) {
+    if (name) {
+        copy_text(name_, name);
+        variable_id_ = panels()->named_variable_id(name_);
+    } else if (variable_id_ < 0) {
+        variable_id_ = panels()->named_variable_id(name_);
+    }
+    if (units) {
+        copy_text(units_, units);
+        units_id_ = panels()->units_id(units_);
+    } else if (units_id_ < 0) {
+        units_id_ = panels()->units_id(units_);
+    }
+    return (variable_id_ >= 0 && units_id_ >= 0) ? 1 : 0;
+}
+
+int32_t NamedVar::get() {
+    if ((variable_id_ < 0 || units_id_ < 0) && !connect()) return 0;
+    return truncate_to_int(panels()->get_named_variable_typed(variable_id_, units_id_));
+}
+
+void NamedVar::set(int32_t value) { set_real(static_cast<double>(value)); }
+
+void NamedVar::set_real(double value) {
+    if (connect()) panels()->set_named_variable_typed(variable_id_, value, units_id_);
+}
+
+int32_t NamedVar::test(int32_t or_flag) { return (get() != 0 || or_flag != 0) ? 1 : 0; }
+
+int32_t truncate_to_int(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return 2147483647;
+    if (value <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int32_t>(value);
+}
+
+}  // namespace kv

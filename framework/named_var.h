@@ -1,0 +1,56 @@
+// A simulator named variable with its units, resolved to host ids on first use.
+#pragma once
+
+#include "host_services.h"
+
+namespace kv {
+
+class NamedVar {
+public:
+    static constexpr size_t kTextSize = 128;
+
+    // Both texts are copied with a bounded copy that always terminates: a text
+    // longer than the field is cut, never written past it.
+    constexpr NamedVar(const char* name, const char* units) {
+        copy_text(name_, name);
+        copy_text(units_, units);
+    }
+    virtual ~NamedVar();
+    NamedVar(const NamedVar&) = delete;
+    NamedVar& operator=(const NamedVar&) = delete;
+
+    // Resolves the ids; returns 1 when both are known. An explicit text replaces
+    // the stored one and is always looked up again; without one, an id is looked
+    // up only while it is still unresolved.
+    virtual int32_t connect(const char* name = nullptr, const char* units = nullptr);
+
+    int32_t get();
+    void set(int32_t value);
+    // Writes a value that is not a whole number (for example an air-start state).
+    void set_real(double value);
+    int32_t test(int32_t or_flag);
+
+    int32_t variable_id() const { return variable_id_; }
+    int32_t units_id() const { return units_id_; }
+    const char* name() const { return name_; }
+    const char* units() const { return units_; }
+
+    static constexpr void copy_text(char (&field)[kTextSize], const char* text) {
+        size_t i = 0;
+        if (text)
+            for (; i + 1 < kTextSize && text[i] != '\0'; ++i) field[i] = text[i];
+        for (; i < kTextSize; ++i) field[i] = '\0';
+    }
+
+private:
+    int32_t variable_id_ = -1;
+    int32_t units_id_ = -1;
+    char name_[kTextSize] = {};
+    char units_[kTextSize] = {};
+};
+
+// A host double as the 32-bit integer the gauges use: truncated toward zero,
+// NaN as 0, values beyond the integer range held at its ends.
+int32_t truncate_to_int(double value);
+
+}  // namespace kv

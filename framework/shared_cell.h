@@ -1,0 +1,118 @@
+// A module's handle on one host variable registered by the systems model.
+//
+// A cell starts unnamed; its gauge's connect routine names it and connects it.
+// Once connected a read or write is one dereference of the cached storage
+// pointer. While not connected, every access retries the connect first, and a
+// cell that cannot be connected reads 0 and drops writes.
+#pragma once
+
+#include <type_traits>
+
+#include "host_services.h"
+
+namespace kv {
+
+#pragma pack(push, 4)
+class CellBase {
+public:
+    constexpr CellBase() = default;
+
+    // Looks the name up again; the cell is connected exactly when the host
+    // returned storage for it.
+    void connect() {
+        panels()->connect_variable_by_name(&record_, name_);
+        value_ = record_.value_ptr;
+        connected_ = value_ != nullptr ? 1 : 0;
+    }
+    void connect(const char* name) {
+        name_ = name;
+        connect();
+    }
+
+    bool connected() const { return connected_ != 0; }
+    const char* name() const { return name_; }
+
+protected:
+    // Storage pointer, connecting first if needed; null while unconnectable.
+    void* storage() {
+        if (!connected_) connect();
+        return connected_ ? value_ : nullptr;
+    }
+
+    void* value_ = nullptr;
+    ModuleVar record_{};
+    const char* name_ = "";
+    int32_t connected_ = 0;
+
+    friend struct CellLayoutCheck;
+};
+struct CellLayoutCheck {
+    KV_ASSERT_SIZE(CellBase, 40);
+    KV_ASSERT_OFFSET(CellBase, record_, 4);
+    KV_ASSERT_OFFSET(CellBase, name_, 32);
+    KV_ASSERT_OFFSET(CellBase, connected_, 36);
+};
+#pragma pack(pop)
+
+template <class T>
+class SharedCell : public CellBase {
+    static_assert(std::is_same_v<T, int32_t> || std::is_same_v<T, double>);
+
+public:
+    constexpr SharedCell() = default;
+
+    T get() {
+        if (connected_) return *static_cast<T*>(value_);
+        T* p = static_cast<T*>(storage());
+        return p ? *p : T{};
+    }
+
+    // The value is read once, before any connect it may trigger.
+    void set(const T& value) requires std::is_same_v<T, int32_t> {
+        const T v = value;
+        if (T* p = static_cast<T*>(connected_ ? value_ : storage())) *p = v;
+    }
+
+    void assign(SharedCell& other) requires std::is_same_v<T, int32_t> { set(other.get()); }
+    void toggle() requires std::is_same_v<T, int32_t> { set(get() == 0 ? 1 : 0); }
+
+    // Increments wrap at the ends of the 32-bit range instead of overflowing.
+    T pre_increment() requires std::is_same_v<T, int32_t> {
+        set(add(get(), 1));
+        return get();
+    }
+    T pre_decrement() requires std::is_same_v<T, int32_t> {
+        set(add(get(), -1));
+        return get();
+    }
+    T post_increment() requires std::is_same_v<T, int32_t> {
+        set(add(get(), 1));
+        return add(get(), -1);
+    }
+    T post_decrement() requires std::is_same_v<T, int32_t> {
+        set(add(get(), -1));
+        return add(get(), 1);
+    }
+
+private:
+    static int32_t add(int32_t v, int32_t d) {
+        return static_cast<int32_t>(static_cast<uint32_t>(v) + static_cast<uint32_t>(d));
+    }
+};
+
+using IntCell = SharedCell<int32_t>;   // `b`, `i` and `s` cells
+using RealCell = SharedCell<double>;   // `f` cells and the double flag cells
+
+// One row of a connect routine.
+struct CellName {
+    CellBase* cell;
+    const char* name;
+};
+
+// Names and connects each cell of the list, in order.
+template <size_t N>
+void connect_all(const CellName (&list)[N]) {
+    for (const CellName& row : list) row.cell->connect(row.name);
+}
+
+}  // namespace kv

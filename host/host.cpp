@@ -1,0 +1,637 @@
+#include "host.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+#include "framework/named_var.h"
+
+namespace kvhost {
+
+namespace {
+
+Host* g_current = nullptr;
+
+constexpr const char* kDoubleFlagCells[] = {"b004Main1Var", "b004Main2Var", "b012MainVar", "b022Main1Var",
+                                            "b022Main2Var", "b023MainVar", "b105MainVar"};
+constexpr const char* kBuiltinUnits[] = {"bool", "position", "number", "percent"};
+
+// --- The services table: free functions forwarding to the current host ---------
+
+void KV_CALL op_element_list(kv::ElementHeader* root) {
+    Host& h = Host::current();
+    ++h.calls.element_list;
+    h.last_element_list_root = root;
+}
+void KV_CALL op_element_list_arg(kv::ElementHeader* root, uint32_t) { op_element_list(root); }
+void KV_CALL op_update(kv::ElementHeader* root) {
+    Host& h = Host::current();
+    op_element_list(root);
+    if (h.serving) h.serving->evaluate();
+}
+void KV_CALL op_connect(kv::ModuleVar* record, const char* name) { Host::current().connect_variable(record, name); }
+void KV_CALL op_read_module_variable(kv::ModuleVar* record) {
+    Host& h = Host::current();
+    ++h.calls.read_module_variable;
+    record->previous = record->value;
+    record->value = h.sim(record->id);
+}
+void KV_CALL op_close_window(uint32_t id) {
+    Host& h = Host::current();
+    ++h.calls.window;
+    h.windows.push_back({false, id});
+}
+void KV_CALL op_open_window(uint32_t id) {
+    Host& h = Host::current();
+    ++h.calls.window;
+    h.windows.push_back({true, id});
+}
+int32_t KV_CALL op_named_id(const char* name) { return Host::current().named_id(name); }
+int32_t KV_CALL op_units_id(const char* units) { return Host::current().units_id(units); }
+double KV_CALL op_get_named(int32_t id, int32_t units) { return Host::current().get_named_typed(id, units); }
+void KV_CALL op_set_named(int32_t id, double value, int32_t units) {
+    Host::current().set_named_typed(id, value, units);
+}
+void KV_CALL op_key_event(uint32_t id, uint32_t value) {
+    Host& h = Host::current();
+    ++h.calls.key_event;
+    h.key_events.push_back({id, static_cast<int32_t>(value)});
+}
+
+int32_t to_int32(double v) { return kv::truncate_to_int(v); }
+
+}  // namespace
+
+bool cell_holds_double(const std::string& name) {
+    if (!name.empty() && name[0] == 'f') return true;
+    for (const char* n : kDoubleFlagCells)
+        if (name == n) return true;
+    return false;
+}
+
+// ============================================================================ Host
+
+Host::Host() {
+    panels_.element_list_query = op_element_list;
+    panels_.element_list_install = op_element_list_arg;
+    panels_.element_list_initialize = op_element_list;
+    panels_.element_list_update = op_update;
+    panels_.element_list_generate = op_element_list_arg;
+    panels_.element_list_plot = op_element_list;
+    panels_.element_list_kill = op_element_list;
+    panels_.connect_variable_by_name = op_connect;
+    panels_.read_module_variable = op_read_module_variable;
+    panels_.close_panel_window = op_close_window;
+    panels_.open_panel_window = op_open_window;
+    panels_.named_variable_id = op_named_id;
+    panels_.get_named_variable_typed = op_get_named;
+    panels_.set_named_variable_typed = op_set_named;
+    panels_.units_id = op_units_id;
+    panels_.trigger_key_event = op_key_event;
+    for (const char* u : kBuiltinUnits) units_names_.emplace_back(u);
+    previous_ = g_current;
+    g_current = this;
+}
+
+Host::~Host() {
+    // Unload modules while this host is still current: their static
+    // destructors may call back (they do not today, but the host allows it).
+    modules_.clear();
+    g_current = previous_;
+}
+
+Host& Host::current() {
+    if (!g_current) throw std::logic_error("no host is current");
+    return *g_current;
+}
+
+Module& Host::load(const std::string& path) {
+    modules_.push_back(std::make_unique<Module>(*this, path));
+    return *modules_.back();
+}
+
+std::string Host::modules_dir() {
+    if (const char* dir = std::getenv("KORVAN_MODULES_DIR")) return dir;
+#ifdef KORVAN_DEFAULT_MODULES_DIR
+    return KORVAN_DEFAULT_MODULES_DIR;
+#else
+    return "build/native/modules";
+#endif
+}
+
+Module& Host::load_module(const std::string& name) {
+    std::string file = name.rfind("korvan_", 0) == 0 ? name : "korvan_" + name;
+    return load(modules_dir() + "/" + file + ".so");
+}
+
+void Host::register_cell(const std::string& name) {
+    auto it = cells_.find(name);
+    if (it != cells_.end()) {
+        it->second.registered = true;
+        return;
+    }
+    CellStore store{cell_holds_double(name), true, nullptr, nullptr};
+    if (store.is_double)
+        store.d = std::make_unique<double>(0.0);
+    else
+        store.i = std::make_unique<int32_t>(0);
+    cells_.emplace(name, std::move(store));
+}
+
+void Host::set_cell(const std::string& name, double value) {
+    register_cell(name);
+    CellStore& s = cells_.at(name);
+    if (s.is_double)
+        *s.d = value;
+    else
+        *s.i = to_int32(value);
+}
+
+std::optional<double> Host::cell(const std::string& name) const {
+    auto it = cells_.find(name);
+    if (it == cells_.end()) return std::nullopt;
+    return it->second.is_double ? *it->second.d : static_cast<double>(*it->second.i);
+}
+
+double Host::cell_or(const std::string& name, double fallback) const { return cell(name).value_or(fallback); }
+
+void Host::unregister_cell(const std::string& name) {
+    auto it = cells_.find(name);
+    if (it != cells_.end()) it->second.registered = false;
+}
+
+bool Host::cell_registered(const std::string& name) const {
+    auto it = cells_.find(name);
+    return it != cells_.end() && it->second.registered;
+}
+
+std::vector<std::string> Host::cell_names() const {
+    std::vector<std::string> out;
+    for (const auto& [n, s] : cells_)
+        if (s.registered) out.push_back(n);
+    return out;
+}
+
+void* Host::cell_storage(const std::string& name) {
+    auto it = cells_.find(name);
+    if (it == cells_.end() || !it->second.registered) return nullptr;
+    return it->second.is_double ? static_cast<void*>(it->second.d.get()) : static_cast<void*>(it->second.i.get());
+}
+
+void Host::connect_variable(kv::ModuleVar* record, const char* name) {
+    ++calls.connect;
+    record->value_ptr = name ? cell_storage(name) : nullptr;
+}
+
+int32_t Host::register_named(const std::string& name, double value) {
+    auto it = named_ids_.find(name);
+    if (it != named_ids_.end()) {
+        named_values_[it->second] = value;
+        return it->second;
+    }
+    const int32_t id = static_cast<int32_t>(named_names_.size());
+    named_names_.push_back(name);
+    named_values_.push_back(value);
+    named_ids_.emplace(name, id);
+    return id;
+}
+
+void Host::set_named(const std::string& name, double value) { register_named(name, value); }
+
+std::optional<double> Host::named(const std::string& name) const {
+    auto it = named_ids_.find(name);
+    if (it == named_ids_.end()) return std::nullopt;
+    return named_values_[it->second];
+}
+
+int32_t Host::register_units(const std::string& units) {
+    auto it = std::find(units_names_.begin(), units_names_.end(), units);
+    if (it != units_names_.end()) return static_cast<int32_t>(it - units_names_.begin());
+    units_names_.push_back(units);
+    return static_cast<int32_t>(units_names_.size() - 1);
+}
+
+int32_t Host::named_id(const char* name) {
+    ++calls.named_variable_id;
+    if (!name) return -1;
+    auto it = named_ids_.find(name);
+    return it == named_ids_.end() ? -1 : it->second;
+}
+
+int32_t Host::units_id(const char* units) {
+    ++calls.units_id;
+    if (!units) return -1;
+    auto it = std::find(units_names_.begin(), units_names_.end(), units);
+    return it == units_names_.end() ? -1 : static_cast<int32_t>(it - units_names_.begin());
+}
+
+double Host::get_named_typed(int32_t id, int32_t units) {
+    ++calls.get_named;
+    if (id < 0 || id >= static_cast<int32_t>(named_values_.size())) return 0.0;
+    if (units < 0 || units >= static_cast<int32_t>(units_names_.size())) return 0.0;
+    return named_values_[id];
+}
+
+void Host::set_named_typed(int32_t id, double value, int32_t units) {
+    ++calls.set_named;
+    if (id < 0 || id >= static_cast<int32_t>(named_values_.size())) return;
+    if (units < 0 || units >= static_cast<int32_t>(units_names_.size())) return;
+    named_values_[id] = value;
+    named_writes.push_back({named_names_[id], value, units_names_[units]});
+}
+
+double Host::sim(int32_t id) const {
+    auto it = sim_.find(id);
+    return it == sim_.end() ? 0.0 : it->second;
+}
+
+// ========================================================================== Module
+
+Module::Module(Host& host, const std::string& path) : host_(host) {
+    namespace fs = std::filesystem;
+    if (!fs::is_regular_file(path)) throw std::runtime_error("no module file " + path);
+    name_ = fs::path(path).stem().string();
+
+    // A private copy, so that every load starts from the module's initial statics.
+    char tmpl[] = "/tmp/kvhost-XXXXXX";
+    if (!mkdtemp(tmpl)) throw std::runtime_error("cannot make a temporary directory");
+    temp_dir_ = tmpl;
+    const std::string copy = temp_dir_ + "/" + fs::path(path).filename().string();
+    std::error_code ec;
+    fs::copy_file(path, copy, fs::copy_options::overwrite_existing, ec);
+    if (ec) throw std::runtime_error("cannot copy module " + path + ": " + ec.message());
+    handle_ = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+    fs::remove_all(temp_dir_, ec);
+    if (!handle_) throw std::runtime_error(std::string("cannot load module: ") + dlerror());
+
+    import_ = static_cast<kv::ImportTableRecord*>(dlsym(handle_, "ImportTable"));
+    linkage_ = static_cast<const kv::LinkageRecord<0>*>(dlsym(handle_, "Linkage"));
+    if (!import_ || !linkage_) throw std::runtime_error(name_ + " does not export Linkage and ImportTable");
+    if (import_->import_id != kv::kPanelServicesImport)
+        throw std::runtime_error(name_ + ": ImportTable does not ask for the panel services");
+    if (linkage_->module_id != kv::kModuleId || linkage_->version != kv::kLinkageVersion)
+        throw std::runtime_error(name_ + ": Linkage has an unknown module id or version");
+    import_->panels = host_.panels();
+
+    // The gauge table is part of the record and ends with a null entry.
+    kv::GaugeHeader* const* table = linkage_->gauges;
+    for (size_t i = 0; i < 256 && table[i]; ++i) gauges_.push_back(std::make_unique<Gauge>(*this, table[i]));
+}
+
+Module::~Module() {
+    gauges_.clear();
+    if (handle_) dlclose(handle_);
+}
+
+std::vector<Gauge*> Module::gauges() {
+    std::vector<Gauge*> out;
+    for (auto& g : gauges_) out.push_back(g.get());
+    return out;
+}
+
+Gauge* Module::find_gauge(const std::string& name) {
+    for (auto& g : gauges_)
+        if (name == g->name()) return g.get();
+    return nullptr;
+}
+
+Gauge& Module::gauge(const std::string& name) {
+    if (Gauge* g = find_gauge(name)) return *g;
+    throw std::runtime_error("module " + name_ + " has no gauge '" + name + "'");
+}
+
+// =========================================================================== Gauge
+
+Gauge::Gauge(Module& module, kv::GaugeHeader* header) : module_(module), header_(header) { parse_mouse_list(); }
+
+namespace {
+struct Serving {
+    Host& host;
+    Gauge* previous;
+    Serving(Host& h, Gauge* g) : host(h), previous(h.serving) { h.serving = g; }
+    ~Serving() { host.serving = previous; }
+};
+}  // namespace
+
+void Gauge::service(int32_t number, uint32_t extra) {
+    if (!header_->callback) return;
+    Serving s(module_.host(), this);
+    header_->callback(header_, number, extra);
+}
+
+void Gauge::set_size(int32_t width, int32_t height) {
+    width_ = width;
+    height_ = height;
+    installed_.height = height;
+}
+
+void Gauge::start() {
+    Serving s(module_.host(), this);
+    service(kv::kServiceBeforeQuery);
+    header_->query();
+    // Install: the host hands the background its image record.
+    auto* bg = reinterpret_cast<kv::StaticImageElement*>(root());
+    bg->image = &installed_;
+    header_->install(static_cast<uint32_t>(height_));
+    service(kv::kServiceInstalled);
+    header_->initialize();
+    service(kv::kServiceConnected);
+}
+
+void Gauge::update() {
+    Serving s(module_.host(), this);
+    service(kv::kServiceBeforeUpdate);
+    header_->update();
+    service(kv::kServiceBeforeDraw);
+    header_->draw();
+}
+
+std::vector<std::pair<kv::ElementHeader*, int>> Gauge::elements() {
+    std::vector<std::pair<kv::ElementHeader*, int>> out;
+    // Depth first: an element, then each child in list order with its subtree.
+    struct Walk {
+        std::vector<std::pair<kv::ElementHeader*, int>>& out;
+        void operator()(kv::ElementHeader* e, int depth) {
+            if (!e || depth > 64) return;
+            out.emplace_back(e, depth);
+            if (e->children)
+                for (size_t i = 0; i < 256 && e->children[i]; ++i) (*this)(e->children[i], depth + 1);
+        }
+    };
+    for (size_t i = 0; header_->elements && header_->elements[i] && i < 8; ++i) Walk{out}(header_->elements[i], 0);
+    return out;
+}
+
+const ElementState& Gauge::state(const kv::ElementHeader* e) const {
+    static const ElementState kNone{};
+    auto it = states_.find(e);
+    return it == states_.end() ? kNone : it->second;
+}
+
+void Gauge::evaluate() {
+    Host& host = module_.host();
+    for (auto [e, depth] : elements()) {
+        ElementState& st = states_[e];
+        switch (e->kind) {
+            case kv::kNeedle: {
+                auto* n = reinterpret_cast<kv::NeedleElement*>(e);
+                st.value[0] = n->callback ? n->callback(e) : 0.0;
+                break;
+            }
+            case kv::kIcon: {
+                auto* i = reinterpret_cast<kv::IconElement*>(e);
+                st.value[0] = i->callback ? i->callback(e) : 0.0;
+                break;
+            }
+            case kv::kSlider: {
+                auto* s = reinterpret_cast<kv::SliderElement*>(e);
+                if (s->y.source.id != 0) {
+                    ++host.calls.read_module_variable;
+                    s->y.source.previous = s->y.source.value;
+                    s->y.source.value = host.sim(s->y.source.id);
+                }
+                st.value[0] = s->x_callback ? s->x_callback(e) : 0.0;
+                st.value[1] = s->y_callback ? s->y_callback(e) : 0.0;
+                break;
+            }
+            case kv::kMovingImage: {
+                auto* m = reinterpret_cast<kv::MovingImageElement*>(e);
+                st.value[0] = m->x_callback ? m->x_callback(e) : 0.0;
+                st.value[1] = m->y_callback ? m->y_callback(e) : 0.0;
+                break;
+            }
+            case kv::kSprite: {
+                auto* s = reinterpret_cast<kv::SpriteElement*>(e);
+                st.value[0] = s->x_callback ? s->x_callback(e) : 0.0;
+                st.value[1] = s->y_callback ? s->y_callback(e) : 0.0;
+                st.value[2] = s->rotation_callback ? s->rotation_callback(e) : 0.0;
+                break;
+            }
+            default:
+                break;
+        }
+        st.evaluated = true;
+    }
+}
+
+// ----------------------------------------------------------------- mouse areas
+
+void Gauge::parse_mouse_list() {
+    const kv::MouseRect* r = header_->mouse;
+    if (!r) return;
+    struct Frame {
+        int32_t x, y, w, h;
+        bool whole;
+    };
+    std::vector<Frame> stack;
+    for (size_t i = 0; i < 4096 && r[i].kind != kv::kMouseEnd; ++i) {
+        const kv::MouseRect& m = r[i];
+        switch (m.kind) {
+            case kv::kMouseParent:
+                if (stack.empty()) {
+                    // The outer parent: its boxes are gauge coordinates; an empty
+                    // box stands for the whole gauge.
+                    stack.push_back({m.x, m.y, m.width, m.height, m.width == 0 && m.height == 0});
+                } else {
+                    const Frame& top = stack.back();
+                    const int32_t ox = stack.size() == 1 ? 0 : top.x, oy = stack.size() == 1 ? 0 : top.y;
+                    stack.push_back({ox + m.x, oy + m.y, m.width, m.height, false});
+                }
+                break;
+            case kv::kMouseEndParent:
+                if (!stack.empty()) stack.pop_back();
+                break;
+            case kv::kMouseChild: {
+                int32_t ox = 0, oy = 0;
+                if (stack.size() > 1) ox = stack.back().x, oy = stack.back().y;
+                const bool whole = m.x <= 0 && m.y <= 0 && ((m.width == 0 && m.height == 0) ||
+                                                            (width_ > 0 && m.width >= width_ && m.height >= height_));
+                areas_.push_back({&m, ox + m.x, oy + m.y, m.width, m.height, whole});
+                break;
+            }
+            case kv::kMouseTooltip:
+                if (!stack.empty()) {
+                    const Frame& f = stack.back();
+                    tooltip_areas_.push_back({&m, f.whole ? 0 : f.x, f.whole ? 0 : f.y, f.whole ? 0 : f.w,
+                                              f.whole ? 0 : f.h});
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+bool Gauge::contains(const MouseArea& a, int32_t x, int32_t y) const {
+    if (a.width == 0 && a.height == 0) return true;  // whole gauge
+    return x >= a.x && y >= a.y && x < a.x + a.width && y < a.y + a.height;
+}
+
+std::vector<const MouseArea*> Gauge::hits(int32_t x, int32_t y, uint32_t bit) {
+    std::vector<const MouseArea*> out;
+    for (const MouseArea& a : areas_)
+        if ((a.rect->events & bit) && contains(a, x, y)) out.push_back(&a);
+    // Larger areas first: an area spanning the gauge sees an event before a
+    // control inside it (guards close on the panel, then open on the switch).
+    auto size = [](const MouseArea* a) {
+        return (a->width == 0 && a->height == 0) ? INT64_MAX : int64_t(a->width) * a->height;
+    };
+    std::stable_sort(out.begin(), out.end(), [&](auto* p, auto* q) { return size(p) > size(q); });
+    return out;
+}
+
+void Gauge::deliver(const MouseArea& a, int32_t x, int32_t y, uint32_t flags) {
+    if (!a.rect->handler.callback) return;
+    Serving s(module_.host(), this);
+    const kv::MousePoint p{x - a.x, y - a.y};
+    a.rect->handler.callback(&p, flags);
+}
+
+void Gauge::move(int32_t x, int32_t y) {
+    if (button_down_) return drag(x, y);
+    px_ = x;
+    py_ = y;
+    std::vector<const MouseArea*> now;
+    for (const MouseArea& a : areas_)
+        if (contains(a, x, y)) now.push_back(&a);
+    for (const MouseArea* a : hovered_)
+        if ((a->rect->events & kv::kEvLeave) && std::find(now.begin(), now.end(), a) == now.end())
+            deliver(*a, x, y, kv::kEvLeave);
+    hovered_ = now;
+    for (const MouseArea* a : hits(x, y, kv::kEvMove)) deliver(*a, x, y, kv::kEvMove);
+}
+
+void Gauge::press(int32_t x, int32_t y) {
+    px_ = x;
+    py_ = y;
+    button_down_ = true;
+    held_ = hits(x, y, kv::kEvClick);
+    for (const MouseArea* a : held_) deliver(*a, x, y, kv::kEvClick);
+}
+
+void Gauge::drag(int32_t x, int32_t y) {
+    if (!button_down_) return move(x, y);
+    px_ = x;
+    py_ = y;
+    // The pointer moving with the button held is still a move for the areas that
+    // watch moves (the whole-gauge areas rest spring-loaded switches and guards).
+    for (const MouseArea* a : hits(x, y, kv::kEvMove)) deliver(*a, x, y, kv::kEvMove);
+    std::vector<const MouseArea*> still;
+    for (const MouseArea* a : held_) {
+        if (a->rect->events & kv::kEvDrag) {
+            deliver(*a, x, y, kv::kEvDrag);  // levers follow the pointer anywhere
+            still.push_back(a);
+        } else if (!contains(*a, x, y)) {
+            if (a->rect->events & kv::kEvLeave) deliver(*a, x, y, kv::kEvLeave);
+        } else {
+            still.push_back(a);
+        }
+    }
+    held_ = still;
+}
+
+void Gauge::repeat() {
+    if (!button_down_) return;
+    // Repeats carry the click bit: the button is still pressed.
+    for (const MouseArea* a : held_)
+        if ((a->rect->events & kv::kEvRepeat) && contains(*a, px_, py_)) deliver(*a, px_, py_, kv::kEvClick | kv::kEvRepeat);
+}
+
+void Gauge::release() {
+    if (!button_down_) return;
+    button_down_ = false;
+    for (const MouseArea* a : held_)
+        if (a->rect->events & kv::kEvRelease) deliver(*a, px_, py_, kv::kEvRelease);
+    held_.clear();
+}
+
+void Gauge::leave() {
+    std::vector<const MouseArea*> all = hovered_;
+    for (const MouseArea* a : held_)
+        if (std::find(all.begin(), all.end(), a) == all.end()) all.push_back(a);
+    for (const MouseArea* a : all)
+        if (a->rect->events & kv::kEvLeave) deliver(*a, px_, py_, kv::kEvLeave);
+    hovered_.clear();
+    held_.clear();
+    button_down_ = false;
+}
+
+void Gauge::click(int32_t x, int32_t y) {
+    press(x, y);
+    release();
+}
+
+std::optional<std::string> Gauge::tooltip(int32_t x, int32_t y) {
+    // The innermost (last listed) tooltip parent containing the point.
+    const TooltipArea* found = nullptr;
+    for (const TooltipArea& t : tooltip_areas_) {
+        const bool whole = t.width == 0 && t.height == 0;
+        if (whole || (x >= t.x && y >= t.y && x < t.x + t.width && y < t.y + t.height))
+            if (!found || !whole) found = &t;
+    }
+    if (!found || !found->tooltip->handler.text) return std::nullopt;
+    Serving s(module_.host(), this);
+    return format_tooltip(found->tooltip->handler.text, found->tooltip->args,
+                          found->tooltip->event_id_or_args);
+}
+
+// ------------------------------------------------------------------- tooltips
+
+namespace {
+// A placeholder spec the host will hand to printf: flags, width, precision and
+// one conversion, f or s; anything else is not a conversion we run.
+bool valid_spec(const std::string& spec) {
+    size_t i = 0;
+    while (i < spec.size() && std::strchr("-+ 0#", spec[i])) ++i;
+    size_t digits = 0;
+    while (i < spec.size() && std::isdigit(static_cast<unsigned char>(spec[i])) && digits < 3) ++i, ++digits;
+    if (i < spec.size() && spec[i] == '.') {
+        ++i;
+        digits = 0;
+        while (i < spec.size() && std::isdigit(static_cast<unsigned char>(spec[i])) && digits < 3) ++i, ++digits;
+    }
+    return i + 1 == spec.size() && (spec[i] == 'f' || spec[i] == 's');
+}
+}  // namespace
+
+std::string format_tooltip(const char* text, const kv::TooltipArg* args, uint32_t count) {
+    std::string out;
+    if (!text) return out;
+    const std::string s(text);
+    size_t i = 0;
+    while (i < s.size()) {
+        if (s[i] == '%') {
+            size_t j = i + 1, n = 0;
+            while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])) && j - i < 4) n = n * 10 + (s[j++] - '0');
+            const size_t close = (j < s.size() && s[j] == '!') ? s.find('!', j + 1) : std::string::npos;
+            if (n >= 1 && n <= count && args && close != std::string::npos) {
+                const std::string spec = s.substr(j + 1, close - j - 1);
+                if (valid_spec(spec)) {
+                    const kv::TooltipArg& a = args[n - 1];
+                    char buf[256];
+                    const std::string fmt = "%" + spec;
+                    if (spec.back() == 'f') {
+                        const double v = a.number ? a.number(0, 0, 0, 0, 0, 0) : 0.0;
+                        std::snprintf(buf, sizeof buf, fmt.c_str(), v);
+                    } else {
+                        const char* t = a.text ? a.text(0, 0, 0, 0, 0, 0) : "";
+                        std::snprintf(buf, sizeof buf, fmt.c_str(), t ? t : "");
+                    }
+                    out += buf;
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        out += s[i++];
+    }
+    return out;
+}
+
+}  // namespace kvhost
