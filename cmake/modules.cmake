@@ -19,3 +19,13 @@ function(korvan_module name)
   endif()
   set(KORVAN_MODULES ${KORVAN_MODULES} ${name} CACHE INTERNAL "")
 endfunction()
+
+# korvan_test_module(<name> <sources...>): a module built like the real ones for
+# tests only (native build, output in test_modules/, not a deliverable).
+function(korvan_test_module name)
+  add_library(${name} SHARED ${ARGN})
+  target_link_libraries(${name} PRIVATE korvan_framework)
+  set_target_properties(${name} PROPERTIES PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test_modules)
+  target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,-Bsymbolic)
+endfunction()
