@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what is missing (Debian, as root), builds the native tree (modules,
+# host, tools, tests, art), the 32-bit Windows gauge modules, and the panel
+# previews.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(g++ cmake ninja-build pkg-config libcairo2-dev libgtest-dev libgmock-dev libbenchmark-dev
+          g++-mingw-w64-i686 binutils-mingw-w64-i686)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+cmake --preset native
+cmake --build --preset native
+cmake --preset windows
+cmake --build --preset windows
+if ninja -C build/native -t targets all 2>/dev/null | grep -q '^previews:'; then
+  cmake --build --preset native --target previews
+fi
+echo "gauge modules: $(ls build/win32/gau/*.gau | tr '\n' ' ')"
