@@ -1,7 +1,5 @@
 #include "named_var.h"
 
-#include <cmath>
-
 namespace kv {
 
 NamedVar::~NamedVar() {
@@ -37,12 +35,5 @@ void NamedVar::set_real(double value) {
 }
 
 int32_t NamedVar::test(int32_t or_flag) { return (get() != 0 || or_flag != 0) ? 1 : 0; }
-
-int32_t truncate_to_int(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0) return 2147483647;
-    if (value <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int32_t>(value);
-}
 
 }  // namespace kv

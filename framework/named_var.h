@@ -15,14 +15,17 @@ public:
         copy_text(name_, name);
         copy_text(units_, units);
     }
-    virtual ~NamedVar();
     NamedVar(const NamedVar&) = delete;
     NamedVar& operator=(const NamedVar&) = delete;
 
-    // Resolves the ids; returns 1 when both are known. An explicit text replaces
-    // the stored one and is always looked up again; without one, an id is looked
-    // up only while it is still unresolved.
+    // The two virtual operations, in this slot order: connect, then the
+    // destructor (which resets both ids at unload).
+    //
+    // connect resolves the ids and returns 1 when both are known. An explicit
+    // text replaces the stored one and is always looked up again; without one,
+    // an id is looked up only while it is still unresolved.
     virtual int32_t connect(const char* name = nullptr, const char* units = nullptr);
+    virtual ~NamedVar();
 
     int32_t get();
     void set(int32_t value);
@@ -47,10 +50,30 @@ private:
     int32_t units_id_ = -1;
     char name_[kTextSize] = {};
     char units_[kTextSize] = {};
+
+    friend struct NamedVarLayoutCheck;
 };
+
+// After the table pointer: the two ids, then the two texts. (GCC lays out a
+// class with virtual functions predictably; offsetof on it is only warned of.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+struct NamedVarLayoutCheck {
+    KV_ASSERT_OFFSET(NamedVar, variable_id_, 4);
+    KV_ASSERT_OFFSET(NamedVar, units_id_, 8);
+    KV_ASSERT_OFFSET(NamedVar, name_, 12);
+    KV_ASSERT_OFFSET(NamedVar, units_, 140);
+    KV_ASSERT_SIZE(NamedVar, 268);
+};
+#pragma GCC diagnostic pop
 
 // A host double as the 32-bit integer the gauges use: truncated toward zero,
 // NaN as 0, values beyond the integer range held at its ends.
-int32_t truncate_to_int(double value);
+inline int32_t truncate_to_int(double value) {
+    if (value != value) return 0;
+    if (value >= 2147483647.0) return 2147483647;
+    if (value <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int32_t>(value);
+}
 
 }  // namespace kv
