@@ -1,0 +1,60 @@
+# The modules' pictures.
+#
+# Native build: korvan-artgen draws every bitmap the modules' element records
+# name into ${CMAKE_BINARY_DIR}/art/<module>/<id>.bmp, with a resource script
+# <module>.rc beside them (target korvan_art, part of `all`; it runs again
+# only when a module, a manifest in art/ or the generator changes).
+#
+# Windows build: every module links its pictures as RT_BITMAP resources,
+# compiled by windres from the script the native build wrote. The pictures are
+# found in KORVAN_ART_DIR; configuring fails if they are not there.
+set(KORVAN_ART_MANIFESTS ${CMAKE_SOURCE_DIR}/art)
+if(WIN32)
+  set(KORVAN_ART_DIR ${CMAKE_SOURCE_DIR}/build/native/art CACHE PATH
+      "Pictures drawn by the native build (<dir>/<module>/<module>.rc and <id>.bmp)")
+endif()
+
+# Runs once every module of the project is declared (deferred to the end of
+# the top-level CMakeLists.txt).
+function(korvan_art_setup)
+  if(WIN32)
+    find_program(KORVAN_WINDRES NAMES i686-w64-mingw32-windres windres REQUIRED)
+    foreach(name ${KORVAN_MODULES})
+      set(rc ${KORVAN_ART_DIR}/${name}/${name}.rc)
+      if(NOT EXISTS ${rc})
+        message(FATAL_ERROR "No pictures for ${name}: ${rc} is missing.\n"
+          "Build the native preset first (cmake --preset native && cmake --build --preset native), "
+          "or point KORVAN_ART_DIR at a folder of drawn pictures.")
+      endif()
+      set(obj ${CMAKE_BINARY_DIR}/art/${name}_pictures.o)
+      add_custom_command(OUTPUT ${obj}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/art
+        COMMAND ${KORVAN_WINDRES} -O coff -I ${KORVAN_ART_DIR}/${name} -i ${rc} -o ${obj}
+        DEPENDS ${rc}
+        COMMENT "Bitmap resources of ${name}")
+      add_custom_target(${name}_pictures DEPENDS ${obj})
+      add_dependencies(${name} ${name}_pictures)
+      target_link_libraries(${name} PRIVATE ${obj})
+      set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${obj})
+    endforeach()
+  else()
+    file(GLOB manifests CONFIGURE_DEPENDS ${KORVAN_ART_MANIFESTS}/*.art)
+    set(stamp ${CMAKE_BINARY_DIR}/art/.drawn)
+    set(libraries)
+    foreach(name ${KORVAN_MODULES})
+      list(APPEND libraries $<TARGET_FILE:${name}>)
+    endforeach()
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND korvan-artgen --quiet --out ${CMAKE_BINARY_DIR}/art --manifests ${KORVAN_ART_MANIFESTS}
+              --stamp ${stamp} ${libraries}
+      DEPENDS korvan-artgen ${KORVAN_MODULES} ${manifests}
+      COMMENT "Drawing the modules' pictures"
+      VERBATIM)
+    add_custom_target(korvan_art ALL DEPENDS ${stamp})
+    if(TARGET korvan_tests)
+      add_dependencies(korvan_tests korvan_art)
+      target_link_libraries(korvan_tests PRIVATE korvan_artlib)
+    endif()
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL korvan_art_setup)

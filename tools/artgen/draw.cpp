@@ -1,0 +1,769 @@
+#include "draw.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+namespace kvart {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Colour {
+    double r, g, b;
+};
+Colour rgb(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.0}; }
+void set(cairo_t* cr, Colour c, double a = 1.0) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
+
+// Day and self-lit looks of the same part: a lit part glows warm on a dark ground.
+struct Look {
+    Colour face, line_dark, line_light, text, ink, metal, metal_dark, dial;
+};
+Look look(bool lit) {
+    if (lit)
+        return {rgb(30, 27, 24),   rgb(14, 12, 10),    rgb(120, 78, 38), rgb(255, 184, 96),
+                rgb(255, 196, 110), rgb(92, 70, 52),   rgb(40, 32, 26),  rgb(18, 16, 14)};
+    return {rgb(92, 96, 100),  rgb(52, 54, 58),  rgb(150, 154, 158), rgb(236, 236, 230),
+            rgb(244, 244, 238), rgb(150, 152, 156), rgb(70, 72, 76),  rgb(22, 22, 24)};
+}
+
+using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
+
+void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
+    r = std::min({r, w / 2, h / 2});
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
+    cairo_close_path(cr);
+}
+
+void font(cairo_t* cr, double size, bool bold = true) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+}
+
+double text_width(cairo_t* cr, const std::string& s) {
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, s.c_str(), &ext);
+    return ext.x_advance;
+}
+
+// One line of text centred on (cx, cy).
+void centred_text(cairo_t* cr, const std::string& s, double cx, double cy) {
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, s.c_str(), &ext);
+    cairo_move_to(cr, cx - ext.x_advance / 2, cy - (ext.y_bearing + ext.height / 2));
+    cairo_show_text(cr, s.c_str());
+}
+
+// Wraps the words into as few lines as fit `width` at the largest size from
+// `max_size` down to `min_size` that also fits `height`, and draws them centred.
+void text_block(cairo_t* cr, const std::string& text, double cx, double cy, double width, double height,
+                double max_size, double min_size = 5) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    if (words.empty()) return;
+    for (double size = max_size;; size -= 0.5) {
+        font(cr, size);
+        std::vector<std::string> lines;
+        for (const auto& w : words) {
+            if (!lines.empty() && text_width(cr, lines.back() + " " + w) <= width) lines.back() += " " + w;
+            else lines.push_back(w);
+        }
+        double widest = 0;
+        for (const auto& l : lines) widest = std::max(widest, text_width(cr, l));
+        const double line_h = size * 1.1;
+        if ((widest <= width && lines.size() * line_h <= height) || size <= min_size) {
+            double y = cy - (lines.size() - 1) * line_h / 2;
+            for (const auto& l : lines) centred_text(cr, l, cx, y), y += line_h;
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------- faces
+
+// Dial points of one needle, grouped by pivot.
+struct Dial {
+    double px, py, reach;
+    std::vector<const DialMark*> marks;
+};
+
+std::string number_text(double v, double divisor) {
+    const double shown = v / divisor;
+    char buf[32];
+    if (std::fabs(shown - std::round(shown)) < 1e-6) std::snprintf(buf, sizeof buf, "%.0f", shown);
+    else if (std::fabs(shown * 10 - std::round(shown * 10)) < 1e-6) std::snprintf(buf, sizeof buf, "%.1f", shown);
+    else std::snprintf(buf, sizeof buf, "%.2f", shown);
+    return buf;
+}
+
+void draw_dial(cairo_t* cr, const Dial& d, const Look& lk) {
+    double nearest = 1e9, farthest = 0;
+    for (const DialMark* m : d.marks) {
+        const double r = std::hypot(m->x - d.px, m->y - d.py);
+        nearest = std::min(nearest, r), farthest = std::max(farthest, r);
+    }
+    const double outer = std::max(farthest, d.reach) + 4;
+    const double tick = std::clamp(nearest * 0.22, 3.0, 12.0);
+    // The face: a dark disc with a bevelled rim.
+    cairo_arc(cr, d.px, d.py, outer + 2, 0, 2 * kPi);
+    set(cr, lk.line_light);
+    cairo_fill(cr);
+    cairo_arc(cr, d.px, d.py, outer, 0, 2 * kPi);
+    set(cr, lk.dial);
+    cairo_fill(cr);
+    // The scale arc, from the first point clockwise to the last.
+    const DialMark* first = d.marks.front();
+    const DialMark* last = d.marks.back();
+    double a0 = std::atan2(first->y - d.py, first->x - d.px);
+    double a1 = std::atan2(last->y - d.py, last->x - d.px);
+    while (a1 <= a0 + 1e-9) a1 += 2 * kPi;
+    const double arc_r = nearest - tick;
+    set(cr, lk.ink);
+    cairo_set_line_width(cr, std::max(1.0, tick * 0.25));
+    if (arc_r > 2) {
+        cairo_new_path(cr);
+        cairo_arc(cr, d.px, d.py, arc_r, a0, a1);
+        cairo_stroke(cr);
+    }
+    // A tick under every dial point: from inside the arc out past both the
+    // point and the needle's tip, so the tip lies on it at that value.
+    cairo_set_line_width(cr, 2.0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    for (const DialMark* m : d.marks) {
+        const double a = std::atan2(m->y - d.py, m->x - d.px);
+        const double r = std::hypot(m->x - d.px, m->y - d.py);
+        const double r_out = std::max(r, d.reach) + 1.5;
+        cairo_move_to(cr, d.px + (arc_r - 1) * std::cos(a), d.py + (arc_r - 1) * std::sin(a));
+        cairo_line_to(cr, d.px + r_out * std::cos(a), d.py + r_out * std::sin(a));
+        cairo_stroke(cr);
+    }
+    // Numbers inside the arc; large scales count in thousands.
+    double top = 0;
+    bool thousands = true;
+    for (const DialMark* m : d.marks) {
+        top = std::max(top, std::fabs(m->value));
+        thousands = thousands && std::fmod(std::fabs(m->value), 1000) < 1e-9;
+    }
+    const double divisor = thousands && top >= 1000 ? 1000 : 1;
+    const double size = std::clamp(nearest * 0.2, 5.0, 14.0);
+    font(cr, size);
+    const double num_r = arc_r - size * 1.1;
+    struct Shown {
+        double x, y, half;
+    };
+    std::vector<Shown> placed;
+    if (num_r > size * 0.8)
+        for (const DialMark* m : d.marks) {
+            const double a = std::atan2(m->y - d.py, m->x - d.px);
+            const double x = d.px + num_r * std::cos(a), y = d.py + num_r * std::sin(a);
+            const std::string t = number_text(m->value, divisor);
+            const double half = text_width(cr, t) / 2 + 1;
+            // Points that crowd together (a closed scale's last point, an
+            // off-scale stop) keep their ticks but show one number.
+            bool crowded = false;
+            for (const Shown& o : placed)
+                crowded = crowded || (std::fabs(o.x - x) < o.half + half && std::fabs(o.y - y) < size);
+            if (crowded) continue;
+            centred_text(cr, t, x, y);
+            placed.push_back({x, y, half});
+        }
+    if (divisor > 1 && num_r > size * 2) {
+        font(cr, size * 0.8, false);
+        centred_text(cr, "x1000", d.px, d.py + num_r * 0.5);
+    }
+}
+
+void draw_panel(cairo_t* cr, const Picture& p, bool lit) {
+    const Look lk = look(lit);
+    const double w = p.size.width, h = p.size.height;
+    set(cr, lk.face);
+    cairo_paint(cr);
+    // Engraved border: a dark groove with a light edge below it.
+    cairo_set_line_width(cr, 2);
+    rounded_rect(cr, 7, 7, w - 14, h - 14, 10);
+    set(cr, lk.line_light);
+    cairo_stroke(cr);
+    rounded_rect(cr, 6, 6, w - 14, h - 14, 10);
+    set(cr, lk.line_dark);
+    cairo_stroke(cr);
+    // Every control's box engraved, its name above it.
+    for (const Use& u : p.uses) {
+        for (const auto& t : u.gauge->tooltip_areas()) {
+            if (t.width == 0 && t.height == 0) continue;
+            const double x = t.x - p.origin_x, y = t.y - p.origin_y;
+            if (x + t.width < 0 || y + t.height < 0 || x > w || y > h) continue;
+            cairo_set_line_width(cr, 1);
+            rounded_rect(cr, x + 1.5, y + 1.5, t.width - 1, t.height - 1, 4);
+            set(cr, lk.line_light);
+            cairo_stroke(cr);
+            rounded_rect(cr, x + 0.5, y + 0.5, t.width - 1, t.height - 1, 4);
+            set(cr, lk.line_dark);
+            cairo_stroke(cr);
+            const std::string text = lens_text(plain_tooltip(t.tooltip->handler.text));
+            const double size = std::clamp(t.height / 6.0, 6.0, 11.0);
+            const double ty = y - size * 0.8 >= 0 ? y - size * 0.8 : y + t.height + size * 0.8;
+            set(cr, lk.text);
+            font(cr, size);
+            double s = size;
+            while (s > 5 && text_width(cr, text) > t.width + 24) font(cr, s -= 0.5);
+            centred_text(cr, text, x + t.width / 2.0, ty);
+        }
+    }
+    // Dial faces under the needles that turn on this picture.
+    std::vector<Dial> dials;
+    for (const DialMark& m : p.dials) {
+        auto it = std::find_if(dials.begin(), dials.end(),
+                               [&](const Dial& d) { return d.px == m.pivot_x && d.py == m.pivot_y; });
+        if (it == dials.end()) dials.push_back({m.pivot_x, m.pivot_y, m.reach, {}}), it = dials.end() - 1;
+        it->marks.push_back(&m);
+    }
+    for (const Dial& d : dials) draw_dial(cr, d, lk);
+    if (p.row && p.row->has("label")) {
+        set(cr, lk.text);
+        font(cr, 14);
+        centred_text(cr, p.label, w / 2, 20);
+    }
+}
+
+// ------------------------------------------------------------------ the wheel
+
+void draw_yoke(cairo_t* cr, double cx, double cy, double s, bool lit) {
+    const Colour body = lit ? rgb(46, 36, 30) : rgb(54, 56, 60);
+    const Colour edge = lit ? rgb(236, 150, 70) : rgb(128, 130, 136);
+    const Colour grip = lit ? rgb(60, 44, 34) : rgb(34, 34, 36);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    auto stroke_twice = [&](double width) {
+        cairo_set_line_width(cr, width + 4 * s);
+        set(cr, edge);
+        cairo_stroke_preserve(cr);
+        cairo_set_line_width(cr, width);
+        set(cr, body);
+        cairo_stroke(cr);
+    };
+    // Column: from the hub down out of the picture.
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, cx, cy + 400 * s);
+    stroke_twice(34 * s);
+    // The yoke: a bar through the hub bending up into two horns.
+    cairo_move_to(cr, cx - 130 * s, cy - 70 * s);
+    cairo_curve_to(cr, cx - 140 * s, cy + 10 * s, cx - 110 * s, cy + 30 * s, cx - 60 * s, cy + 25 * s);
+    cairo_line_to(cr, cx + 60 * s, cy + 25 * s);
+    cairo_curve_to(cr, cx + 110 * s, cy + 30 * s, cx + 140 * s, cy + 10 * s, cx + 130 * s, cy - 70 * s);
+    stroke_twice(26 * s);
+    // Grips on the horns.
+    for (int side : {-1, 1}) {
+        cairo_move_to(cr, cx + side * 133 * s, cy - 20 * s);
+        cairo_line_to(cr, cx + side * 130 * s, cy - 72 * s);
+        cairo_set_line_width(cr, 30 * s);
+        set(cr, grip);
+        cairo_stroke(cr);
+        // A thumb switch on each grip top.
+        cairo_arc(cr, cx + side * 130 * s, cy - 78 * s, 6 * s, 0, 2 * kPi);
+        set(cr, lit ? rgb(255, 200, 120) : rgb(170, 40, 36));
+        cairo_fill(cr);
+    }
+    // Hub with its emblem plate.
+    cairo_arc(cr, cx, cy + 10 * s, 42 * s, 0, 2 * kPi);
+    set(cr, edge);
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy + 10 * s, 38 * s, 0, 2 * kPi);
+    set(cr, body);
+    cairo_fill(cr);
+    rounded_rect(cr, cx - 24 * s, cy + 2 * s, 48 * s, 16 * s, 4 * s);
+    set(cr, lit ? rgb(255, 190, 100) : rgb(190, 192, 196));
+    cairo_fill(cr);
+    if (lit) {
+        // Instrument light falling on the hub: a warm ring round the plate.
+        cairo_set_line_width(cr, 3 * s);
+        cairo_arc(cr, cx, cy + 10 * s, 30 * s, 0, 2 * kPi);
+        set(cr, rgb(255, 170, 80));
+        cairo_stroke(cr);
+    }
+}
+
+void draw_wheel(cairo_t* cr, const Picture& p, bool lit) {
+    // Two yokes seen from one seat: the own wheel near and large, the other
+    // seat's farther off and smaller. Everything else stays transparent.
+    const double w = p.size.width, h = p.size.height;
+    const bool right_seat = p.row && p.row->option("seat") == "right";
+    const double own_x = right_seat ? w * 0.70 : w * 0.30;
+    const double far_x = right_seat ? w * 0.16 : w * 0.84;
+    draw_yoke(cr, far_x, h * 0.62, h / 372.0 * 0.62, lit);
+    draw_yoke(cr, own_x, h * 0.42, h / 372.0 * 1.05, lit);
+}
+
+// ------------------------------------------------------------------ pointers
+
+// A pointer from the pivot along +x, `length` long, in the picture's pixels.
+void draw_pointer(cairo_t* cr, double px, double py, double length, double half_width, const Look& lk) {
+    const double tail = std::min(length * 0.25, std::max(px, 0.0));
+    const double w = std::max(1.2, half_width);
+    cairo_new_path(cr);
+    cairo_move_to(cr, px - tail, py - w * 0.8);
+    cairo_line_to(cr, px, py - w);
+    cairo_line_to(cr, px + length + 0.5, py - 1.0);  // blunt tip: the last pixel is solid
+    cairo_line_to(cr, px + length + 0.5, py + 1.0);
+    cairo_line_to(cr, px, py + w);
+    cairo_line_to(cr, px - tail, py + w * 0.8);
+    cairo_close_path(cr);
+    set(cr, lk.ink);
+    cairo_fill(cr);
+    const double hub = std::max(1.5, std::min(w + 1.5, 4.0));
+    cairo_arc(cr, px, py, hub, 0, 2 * kPi);
+    set(cr, lk.metal_dark);
+    cairo_fill(cr);
+}
+
+void draw_needle(cairo_t* cr, const Picture& p, const Look& lk, bool up) {
+    const double w = p.size.width, h = p.size.height;
+    const double px = p.pivot_x + 0.5, py = p.pivot_y + 0.5;
+    if (p.pivot_x < 0 || p.pivot_y < 0 || p.pivot_x >= w || p.pivot_y >= h) {
+        // The pivot lies outside: a marker that travels on an arc, pointing away from it.
+        cairo_move_to(cr, 0, 0);
+        cairo_line_to(cr, w, h / 2);
+        cairo_line_to(cr, 0, h);
+        cairo_close_path(cr);
+        set(cr, lk.ink);
+        cairo_fill(cr);
+        return;
+    }
+    if (up) {
+        cairo_translate(cr, px, py);
+        cairo_rotate(cr, -kPi / 2);
+        cairo_translate(cr, -px, -py);
+    }
+    const double length = up ? std::min(p.length, double(p.pivot_y)) : std::min(p.length, w - 1 - p.pivot_x);
+    const double room = up ? std::min(px, w - px) : std::min(py, h - py);
+    draw_pointer(cr, px, py, length, std::min(room - 0.5, std::max(1.5, length * 0.06)), lk);
+}
+
+void draw_knob(cairo_t* cr, const Picture& p, const Look& lk) {
+    const double cx = p.pivot_x + 0.5, cy = p.pivot_y + 0.5;
+    const double r = std::min({cx, cy, p.size.width - cx, p.size.height - cy}) - 0.5;
+    if (r < 2) return draw_needle(cr, p, lk, true);
+    // Knob body with grip notches, a pointer line from the centre to the rim at 12 o'clock.
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    set(cr, lk.metal_dark);
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy, r * 0.78, 0, 2 * kPi);
+    set(cr, lk.face);
+    cairo_fill(cr);
+    set(cr, lk.line_dark);
+    cairo_set_line_width(cr, std::max(1.0, r * 0.06));
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * kPi / 6;
+        cairo_move_to(cr, cx + r * 0.8 * std::cos(a), cy + r * 0.8 * std::sin(a));
+        cairo_line_to(cr, cx + r * 0.97 * std::cos(a), cy + r * 0.97 * std::sin(a));
+    }
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, std::max(1.5, r * 0.16));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    set(cr, lk.ink);
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, cx, cy - r + 1);
+    cairo_stroke(cr);
+}
+
+void draw_valve(cairo_t* cr, const Picture& p, const Look& lk) {
+    const double cx = p.pivot_x + 0.5, cy = p.pivot_y + 0.5;
+    const double r = std::min({cx, cy, p.size.width - cx, p.size.height - cy}) - 0.5;
+    if (r < 2) return draw_needle(cr, p, lk, true);
+    // A bar across the boss with an arrow head at 12 o'clock: the flow direction.
+    cairo_arc(cr, cx, cy, r * 0.45, 0, 2 * kPi);
+    set(cr, lk.metal_dark);
+    cairo_fill(cr);
+    const double bw = std::max(1.5, r * 0.16);
+    cairo_rectangle(cr, cx - bw, cy - r * 0.7, 2 * bw, r * 1.65);
+    set(cr, lk.ink);
+    cairo_fill(cr);
+    cairo_move_to(cr, cx, cy - r + 0.5);
+    cairo_line_to(cr, cx - r * 0.35, cy - r * 0.55);
+    cairo_line_to(cr, cx + r * 0.35, cy - r * 0.55);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+// ---------------------------------------------------------------- lamps, plates
+
+Colour lens_colour(const Picture& p) {
+    std::string c = p.row ? p.row->option("color") : "";
+    std::string l = p.label;
+    std::transform(l.begin(), l.end(), l.begin(), ::tolower);
+    if (c.empty()) {
+        if (l.find("fire") != std::string::npos || l.find("fail") != std::string::npos ||
+            l.find("overheat") != std::string::npos || l.find("warning") != std::string::npos)
+            c = "red";
+        else if (l.find(" on") != std::string::npos || l.find("open") != std::string::npos ||
+                 l.find("speed") != std::string::npos || l.find("start") != std::string::npos)
+            c = "green";
+        else
+            c = "amber";
+    }
+    if (c == "red") return rgb(236, 52, 40);
+    if (c == "green") return rgb(80, 220, 96);
+    if (c == "blue") return rgb(90, 160, 255);
+    if (c == "white") return rgb(244, 244, 236);
+    return rgb(255, 176, 40);
+}
+
+void draw_lamp(cairo_t* cr, const Picture& p) {
+    const double w = p.size.width, h = p.size.height;
+    const Colour c = lens_colour(p);
+    rounded_rect(cr, 0, 0, w, h, std::min(w, h) * 0.18);
+    set(cr, rgb(40, 40, 42));
+    cairo_fill(cr);
+    // Flat colours only: gradients band on a fixed palette.
+    rounded_rect(cr, 2, 2, w - 4, h - 4, std::min(w, h) * 0.14);
+    set(cr, Colour{c.r * 0.8, c.g * 0.8, c.b * 0.8});
+    cairo_fill(cr);
+    rounded_rect(cr, 3.5, 3.5, w - 7, h - 7, std::min(w, h) * 0.12);
+    set(cr, c);
+    cairo_fill(cr);
+    set(cr, rgb(24, 16, 8));
+    text_block(cr, lens_text(p.label), w / 2, h / 2, w - 6, h - 4, std::min(12.0, h / 3));
+}
+
+void draw_plate(cairo_t* cr, const Picture& p, const Look& lk) {
+    const double w = p.size.width, h = p.size.height;
+    rounded_rect(cr, 0, 0, w, h, std::min(w, h) * 0.15);
+    set(cr, lk.metal_dark);
+    cairo_fill(cr);
+    rounded_rect(cr, 1.5, 1.5, w - 3, h - 3, std::min(w, h) * 0.12);
+    set(cr, lk.face);
+    cairo_fill(cr);
+    set(cr, lk.text);
+    std::string text = lens_text(p.label);
+    if (p.frames > 1) text += (text.empty() ? "" : " ") + std::to_string(p.frame);
+    text_block(cr, text, w / 2, h / 2, w - 4, h - 4, std::min(12.0, h / 3));
+}
+
+void draw_lever(cairo_t* cr, const Picture& p, const Look& lk) {
+    const double w = p.size.width, h = p.size.height;
+    rounded_rect(cr, 0, 0, w, h, std::min(w, h) * 0.3);
+    set(cr, lk.metal);
+    cairo_fill(cr);
+    set(cr, lk.line_dark);
+    cairo_set_line_width(cr, 1);
+    for (double y = h * 0.25; y < h * 0.8; y += std::max(3.0, h / 10)) {
+        cairo_move_to(cr, w * 0.15, y + 0.5);
+        cairo_line_to(cr, w * 0.85, y + 0.5);
+    }
+    cairo_stroke(cr);
+}
+
+// ------------------------------------------------------------ switches, guards
+
+// A frame's state word from the row's order= list or the family's default.
+std::string frame_state(const Picture& p, const std::vector<std::string>& fallback) {
+    std::vector<std::string> order;
+    if (p.row && p.row->has("order")) {
+        std::string s = p.row->option("order");
+        std::replace(s.begin(), s.end(), ',', ' ');
+        std::istringstream in(s);
+        for (std::string w; in >> w;) order.push_back(w);
+    } else {
+        order = fallback;
+    }
+    return p.frame < order.size() ? order[p.frame] : "";
+}
+
+bool has_word(const std::string& state, const char* word) { return state.find(word) != std::string::npos; }
+
+void draw_toggle(cairo_t* cr, const Picture& p) {
+    const std::vector<std::string> six = {"down", "up", "centre", "down-night", "up-night", "centre-night"};
+    const std::vector<std::string> four = {"down", "up", "down-night", "up-night"};
+    const std::vector<std::string> two = {"down", "up"};
+    const std::string st = frame_state(p, p.frames == 6 ? six : p.frames == 4 ? four : two);
+    const bool night = has_word(st, "night") || has_word(st, "lit");
+    const Look lk = look(night);
+    double w = p.size.width, h = p.size.height;
+    if (w > h) {  // a switch lying on its side: "down" is left
+        cairo_translate(cr, w, 0);
+        cairo_rotate(cr, kPi / 2);
+        std::swap(w, h);
+    }
+    const double cx = w / 2, cy = h / 2, r = w / 2 - 0.5;
+    // The hex nut of the bushing.
+    cairo_new_path(cr);
+    for (int i = 0; i < 6; ++i) {
+        const double a = kPi / 6 + i * kPi / 3;
+        cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+    cairo_close_path(cr);
+    set(cr, lk.metal_dark);
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy, r * 0.6, 0, 2 * kPi);
+    set(cr, lk.metal);
+    cairo_fill(cr);
+    // The bat: thrown up or down, or end-on in the centre.
+    set(cr, night ? rgb(236, 170, 96) : rgb(226, 228, 230));
+    if (has_word(st, "centre")) {
+        cairo_arc(cr, cx, cy, r * 0.45, 0, 2 * kPi);
+        cairo_fill(cr);
+        return;
+    }
+    const double dir = (has_word(st, "up") || st.rfind("on", 0) == 0) ? -1 : 1;
+    const double tip = cy + dir * (h / 2 - r * 0.45 - 0.5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, r * 0.55);
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, cx, tip);
+    cairo_stroke(cr);
+    cairo_arc(cr, cx, tip, r * 0.45, 0, 2 * kPi);
+    cairo_fill(cr);
+}
+
+void draw_guard(cairo_t* cr, const Picture& p) {
+    const std::vector<std::string> dflt =
+        p.frames == 2 ? std::vector<std::string>{"closed", "closed-night"}
+                      : std::vector<std::string>{"closed", "closed-night", "open", "open-night"};
+    const std::string st = frame_state(p, dflt);
+    const bool night = has_word(st, "night");
+    const bool open = has_word(st, "open");
+    double w = p.size.width, h = p.size.height;
+    if (w > h) {  // hinged on the left instead of the top
+        cairo_translate(cr, 0, h);
+        cairo_rotate(cr, -kPi / 2);
+        std::swap(w, h);
+    }
+    const Colour red = night ? rgb(150, 40, 30) : rgb(196, 36, 32);
+    const Colour stripe = night ? rgb(236, 170, 96) : rgb(240, 226, 60);
+    // Hinge block along the top edge.
+    const double hinge = std::max(4.0, h * 0.12);
+    rounded_rect(cr, 0, 0, w, hinge, 2);
+    set(cr, look(night).metal_dark);
+    cairo_fill(cr);
+    if (open) {
+        // Lifted: seen edge-on as a short lip above the hinge, the switch free below.
+        rounded_rect(cr, 1, 0, w - 2, hinge * 0.8, 2);
+        set(cr, red);
+        cairo_fill(cr);
+        return;
+    }
+    rounded_rect(cr, 1, hinge - 1, w - 2, h - hinge, std::min(w, h) * 0.15);
+    set(cr, red);
+    cairo_fill_preserve(cr);
+    cairo_save(cr);
+    cairo_clip(cr);
+    set(cr, stripe);
+    cairo_set_line_width(cr, std::max(2.0, w * 0.08));
+    for (double d = -h; d < w + h; d += std::max(8.0, w * 0.3)) {
+        cairo_move_to(cr, d, hinge);
+        cairo_line_to(cr, d + h, hinge + h);
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void draw_button(cairo_t* cr, const Picture& p) {
+    const std::string st = frame_state(p, {"day", "night"});
+    const bool night = has_word(st, "night") || has_word(st, "lit");
+    const Look lk = look(night);
+    const double w = p.size.width, h = p.size.height;
+    rounded_rect(cr, 0, 0, w, h, std::min(w, h) * 0.2);
+    set(cr, lk.metal_dark);
+    cairo_fill(cr);
+    rounded_rect(cr, w * 0.1, h * 0.1, w * 0.8, h * 0.8, std::min(w, h) * 0.15);
+    set(cr, lk.metal);
+    cairo_fill(cr);
+    set(cr, night ? lk.text : rgb(20, 20, 22));
+    const std::string text = p.row && p.row->has("text") ? p.row->option("text") : lens_text(p.label);
+    text_block(cr, text, w / 2, h / 2, w * 0.7, h * 0.7, std::min(14.0, h / 4));
+}
+
+void draw_fire_handle(cairo_t* cr, const Picture& p) {
+    const std::string st =
+        frame_state(p, {"in-day", "in-night", "in-lit", "out-day", "out-night", "out-lit"});
+    const bool out = has_word(st, "out");
+    const bool night = has_word(st, "night");
+    const bool warn = has_word(st, "lit");
+    const double w = p.size.width, h = p.size.height;
+    // Pulled out, the handle comes towards the eye: larger and lower.
+    const double s = out ? 1.0 : 0.82;
+    const double cx = w / 2, cy = h * (out ? 0.56 : 0.5);
+    const double hw = w * 0.42 * s, hh = h * 0.16 * s;
+    // Shaft.
+    cairo_rectangle(cr, cx - w * 0.05 * s, cy - h * 0.3 * s, w * 0.1 * s, h * 0.3 * s);
+    set(cr, look(night && !warn).metal_dark);
+    cairo_fill(cr);
+    // T-grip.
+    const Colour grip = warn ? rgb(255, 70, 50) : night ? rgb(120, 34, 26) : rgb(190, 30, 28);
+    rounded_rect(cr, cx - hw, cy - hh, 2 * hw, 2 * hh, hh * 0.8);
+    set(cr, grip);
+    cairo_fill(cr);
+    if (warn) {
+        rounded_rect(cr, cx - hw * 0.8, cy - hh * 0.6, 1.6 * hw, 1.2 * hh, hh * 0.5);
+        set(cr, rgb(255, 150, 110));
+        cairo_fill(cr);
+    }
+    set(cr, warn ? rgb(60, 10, 8) : night ? rgb(236, 170, 96) : rgb(244, 240, 230));
+    const std::string text = p.row && p.row->has("text") ? p.row->option("text") : "FIRE";
+    text_block(cr, text, cx, cy, hw * 1.8, hh * 1.6, hh);
+}
+
+// ------------------------------------------------------- drums, sprites, windows
+
+void draw_drum(cairo_t* cr, const Picture& p, const Look& lk) {
+    const auto* m = reinterpret_cast<const kv::MovingImageElement*>(p.uses.front().element);
+    const double w = p.size.width, h = p.size.height;
+    set(cr, lk.dial);
+    cairo_paint(cr);
+    const bool vertical = m->y_start != m->y_end || m->x_start == m->x_end;
+    const double a = vertical ? m->y_start : m->x_start, b = vertical ? m->y_end : m->x_end;
+    const int cells = std::max(1, int(std::ceil(std::fabs(b - a) - 1e-9)) + 1);
+    const double cell = (vertical ? h : w) / cells;
+    set(cr, lk.ink);
+    font(cr, std::min(vertical ? cell : h, vertical ? w : cell) * 0.75);
+    for (int k = 0; k < cells; ++k) {
+        // Cell k shows the value that brings it into the window: start at the
+        // near end, end at the far one.
+        const double v = cells > 1 ? a + (b - a) * k / (cells - 1) : a;
+        const long digit = ((std::lround(v) % 10) + 10) % 10;
+        const double c = (k + 0.5) * cell;
+        centred_text(cr, std::to_string(digit), vertical ? w / 2 : c, vertical ? c : h / 2);
+    }
+}
+
+void draw_window(cairo_t* cr, const Picture& p) {
+    // A window is a mask: every pixel that is not pure black lets the picture through.
+    const double w = p.size.width, h = p.size.height;
+    const std::string shape = p.row ? p.row->option("shape") : "";
+    set(cr, rgb(128, 128, 128));
+    if (shape == "round") {
+        cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2, 0, 2 * kPi);
+        cairo_fill(cr);
+    } else {
+        cairo_paint(cr);
+    }
+}
+
+void draw_ball(cairo_t* cr, const Picture& p) {
+    const auto* s = reinterpret_cast<const kv::SpriteElement*>(p.uses.front().element);
+    const double w = p.size.width, h = p.size.height;
+    const double scale = s->texture_scale_y > 0 ? s->texture_scale_y : 1.0;
+    // Texture pixels per degree of pitch: the y axis moves value x scale drawn
+    // pixels, and the texture is drawn at its size divided by its scale.
+    const double per_degree = p.row && p.row->has("ppd") ? p.row->number("ppd", 2) * scale
+                              : s->y.scale != 0        ? std::fabs(s->y.scale) * scale
+                                                       : 2.0 * scale;
+    cairo_rectangle(cr, 0, 0, w, h / 2);
+    set(cr, rgb(64, 140, 210));
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, h / 2, w, h / 2);
+    set(cr, rgb(130, 84, 46));
+    cairo_fill(cr);
+    set(cr, rgb(244, 244, 240));
+    cairo_set_line_width(cr, std::max(1.0, 2 * scale));
+    cairo_move_to(cr, 0, h / 2);
+    cairo_line_to(cr, w, h / 2);
+    cairo_stroke(cr);
+    font(cr, std::max(6.0, 10 * scale));
+    for (int deg = -90; deg <= 90; deg += 5) {
+        if (deg == 0) continue;
+        const double y = h / 2 - deg * per_degree;
+        if (y < 0 || y > h) continue;
+        const double half = (deg % 10 == 0 ? 0.16 : 0.08) * w;
+        cairo_set_line_width(cr, std::max(1.0, scale * 1.5));
+        cairo_move_to(cr, w / 2 - half, y);
+        cairo_line_to(cr, w / 2 + half, y);
+        cairo_stroke(cr);
+        if (deg % 10 == 0) {
+            const std::string t = std::to_string(std::abs(deg));
+            centred_text(cr, t, w / 2 - half - 10 * scale, y);
+            centred_text(cr, t, w / 2 + half + 10 * scale, y);
+        }
+    }
+}
+
+void draw_card(cairo_t* cr, const Picture& p, const Look& lk) {
+    const double w = p.size.width, h = p.size.height;
+    const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 0.5;
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    set(cr, lk.dial);
+    cairo_fill(cr);
+    set(cr, lk.ink);
+    font(cr, std::max(6.0, r * 0.12));
+    static const char* kNames[] = {"N", "3", "6", "E", "12", "15", "S", "21", "24", "W", "30", "33"};
+    for (int deg = 0; deg < 360; deg += 5) {
+        const double a = deg * kPi / 180 - kPi / 2;  // 0 at 12 o'clock, clockwise
+        const double len = deg % 10 == 0 ? r * 0.12 : r * 0.06;
+        cairo_set_line_width(cr, std::max(1.0, r * 0.012));
+        cairo_move_to(cr, cx + (r - 1) * std::cos(a), cy + (r - 1) * std::sin(a));
+        cairo_line_to(cr, cx + (r - 1 - len) * std::cos(a), cy + (r - 1 - len) * std::sin(a));
+        cairo_stroke(cr);
+        if (deg % 30 == 0) {
+            cairo_save(cr);
+            cairo_translate(cr, cx + (r * 0.74) * std::cos(a), cy + (r * 0.74) * std::sin(a));
+            cairo_rotate(cr, a + kPi / 2);
+            centred_text(cr, kNames[deg / 30], 0, 0);
+            cairo_restore(cr);
+        }
+    }
+}
+
+}  // namespace
+
+std::string lens_text(const std::string& label) {
+    std::istringstream in(label);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    // Words that name the kind of part, not what it shows.
+    static const char* kDrop[] = {"Light", "Indicator", "Switch", "Warning", "Button"};
+    while (words.size() > 1 && std::find(std::begin(kDrop), std::end(kDrop), words.back()) != std::end(kDrop))
+        words.pop_back();
+    std::string out;
+    for (auto& w : words) {
+        std::transform(w.begin(), w.end(), w.begin(), ::toupper);
+        out += (out.empty() ? "" : " ") + w;
+    }
+    return out;
+}
+
+Image8 render(const Picture& p) {
+    if (p.size.width <= 0 || p.size.height <= 0) throw std::runtime_error("picture without a size");
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.size.width, p.size.height),
+                    cairo_surface_destroy);
+    Context ctx(cairo_create(surface.get()), cairo_destroy);
+    cairo_t* cr = ctx.get();
+    // Every style leaves what it does not draw fully transparent: pure black.
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    const Look lk = look(p.lit);
+    const std::string& s = p.style;
+    const uint32_t kind = p.uses.empty() ? kv::kStaticImage : p.uses.front().element->kind;
+    if (s == "panel") draw_panel(cr, p, p.lit);
+    else if (s == "panel-lit") draw_panel(cr, p, true);
+    else if (s == "blank") {
+    } else if (s == "wheel") draw_wheel(cr, p, p.frame == 1 || p.lit);
+    else if (s == "lamp") draw_lamp(cr, p);
+    else if (s == "needle") draw_needle(cr, p, lk, p.row && p.row->has("up"));
+    else if (s == "pointer-up") draw_needle(cr, p, lk, true);
+    else if (s == "knob") draw_knob(cr, p, lk);
+    else if (s == "valve") draw_valve(cr, p, lk);
+    else if (s == "toggle") draw_toggle(cr, p);
+    else if (s == "guard") draw_guard(cr, p);
+    else if (s == "button") draw_button(cr, p);
+    else if (s == "fire-handle") draw_fire_handle(cr, p);
+    else if (s == "drum" && kind == kv::kMovingImage) draw_drum(cr, p, lk);
+    else if (s == "window") draw_window(cr, p);
+    else if (s == "ball" && kind == kv::kSprite) draw_ball(cr, p);
+    else if (s == "card") draw_card(cr, p, lk);
+    else if (s == "plate" || s == "drum" || s == "ball") draw_plate(cr, p, lk);
+    else if (s == "lever") draw_lever(cr, p, lk);
+    else throw std::runtime_error("no drawing for style '" + s + "'");
+    return quantise(surface.get());
+}
+
+}  // namespace kvart

@@ -1,0 +1,50 @@
+// Per-module art manifests: what the element records cannot tell about a
+// picture (its size where it is fixed, its drawing style, a label, options).
+// The format is described in tools/artgen/README.md.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kvart {
+
+struct Size {
+    int32_t width = 0, height = 0;
+    bool operator==(const Size&) const = default;
+};
+
+// "WxH" with both parts positive; nullopt otherwise.
+std::optional<Size> parse_size(const std::string& text);
+
+struct ArtRow {
+    uint32_t id = 0;
+    std::string style;
+    std::optional<Size> size;
+    std::map<std::string, std::string> options;  // key=value; a bare word maps to ""
+    int line = 0;
+
+    bool has(const std::string& key) const { return options.count(key) != 0; }
+    std::string option(const std::string& key, const std::string& fallback = "") const;
+    double number(const std::string& key, double fallback) const;
+    std::optional<Size> size_option(const std::string& key) const;
+};
+
+struct Manifest {
+    std::string source;  // file name, for messages
+    std::map<uint32_t, ArtRow> rows;
+    const ArtRow* find(uint32_t id) const;
+};
+
+// The styles a row may name.
+const std::vector<std::string>& known_styles();
+
+// Parses a manifest; throws std::runtime_error naming source:line on a bad
+// row (unknown style, malformed size or option, an id listed twice).
+Manifest parse_manifest(const std::string& text, const std::string& source);
+// Reads <dir>/<module>.art; an absent file is an empty manifest.
+Manifest load_manifest(const std::string& dir, const std::string& module);
+
+}  // namespace kvart

@@ -1,0 +1,417 @@
+#include "plan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+namespace kvart {
+
+const char* role_name(Role r) {
+    switch (r) {
+        case Role::Background: return "background";
+        case Role::Overlay: return "lit overlay";
+        case Role::Needle: return "needle";
+        case Role::Icon: return "icon frame";
+        case Role::Slider: return "slider";
+        case Role::MovingPicture: return "moving picture";
+        case Role::MovingWindow: return "moving-image window";
+        case Role::SpriteTexture: return "sprite texture";
+        case Role::SpriteWindow: return "sprite window";
+    }
+    return "?";
+}
+
+std::string plain_tooltip(const char* text) {
+    if (!text) return "";
+    std::string s(text);
+    const size_t pct = s.find('%');
+    if (pct != std::string::npos) s.erase(pct);
+    while (!s.empty() && (s.back() == ' ' || s.back() == ':' || s.back() == ',')) s.pop_back();
+    return s;
+}
+
+std::string tooltip_over(kvhost::Gauge& gauge, int32_t x, int32_t y, int32_t w, int32_t h) {
+    std::string best;
+    int64_t best_area = 0;
+    for (const auto& t : gauge.tooltip_areas()) {
+        if (t.width == 0 && t.height == 0) continue;  // the whole gauge says nothing about one part
+        const int64_t ix = std::min(x + w, t.x + t.width) - std::max(x, t.x);
+        const int64_t iy = std::min(y + h, t.y + t.height) - std::max(y, t.y);
+        if (ix <= 0 || iy <= 0) continue;
+        const std::string text = plain_tooltip(t.tooltip->handler.text);
+        if (ix * iy > best_area && !text.empty()) best = text, best_area = ix * iy;
+    }
+    return best;
+}
+
+namespace {
+
+struct Placed {
+    kvhost::Gauge* gauge;
+    kv::ElementHeader* e;
+    kv::ElementHeader* parent;
+    size_t order;  // drawing order within its gauge
+};
+
+bool hidden_for_good(const kv::ElementHeader* e) {
+    // A static never changes its flags: hidden in the record means never drawn.
+    return e->kind == kv::kStaticImage && (e->image_flags & kv::kHidden);
+}
+
+std::vector<std::string> split_words(const std::string& s) {
+    std::istringstream in(s);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+// The words of the first label that every other label holds too: one lamp
+// bitmap serving four generators reads "Generator Failed Light".
+std::string common_label(const std::vector<std::string>& labels) {
+    std::vector<std::string> present;
+    for (const auto& l : labels)
+        if (!l.empty()) present.push_back(l);
+    if (present.empty()) return "";
+    std::string out;
+    for (const auto& w : split_words(present[0])) {
+        bool everywhere = true;
+        for (size_t i = 1; i < present.size() && everywhere; ++i) {
+            const auto other = split_words(present[i]);
+            everywhere = std::find(other.begin(), other.end(), w) != other.end();
+        }
+        if (everywhere) out += (out.empty() ? "" : " ") + w;
+    }
+    return out.empty() ? present[0] : out;
+}
+
+class Planner {
+public:
+    Planner(kvhost::Module& module, Plan& plan) : module_(module), plan_(plan) {}
+
+    void run() {
+        collect();
+        for (auto& [id, p] : plan_.pictures) style(p);
+        for (auto& [id, p] : plan_.pictures)
+            if (p.role != Role::Overlay) size(p);
+        for (auto& [id, p] : plan_.pictures)
+            if (p.role == Role::Overlay) size(p);
+        for (auto& [id, p] : plan_.pictures) label(p);
+        dials();
+    }
+
+private:
+    const ArtRow* row(uint32_t id) const { return plan_.manifest.find(id); }
+
+    void warn(const Picture& p, const std::string& what) {
+        plan_.warnings.push_back(plan_.module + " bitmap " + std::to_string(p.id) + " (" + role_name(p.role) +
+                                 "): " + what);
+    }
+
+    // Records one id for one role. An invisible sizing background gives way to
+    // the icon that shares its id (the wheel gauges draw only their icon).
+    void add(uint32_t id, uint32_t base, Role role, const Placed& at, uint32_t frame, uint32_t frames) {
+        auto [it, fresh] = plan_.pictures.try_emplace(id);
+        Picture& p = it->second;
+        const Use use{at.gauge, at.e, at.parent};
+        const bool weak_new = role == Role::Background && hidden_for_good(at.e);
+        if (fresh) {
+            p.id = id, p.base = base, p.role = role, p.frame = frame, p.frames = frames;
+            p.lit = (at.e->image_flags & kv::kSelfLit) != 0 && role != Role::Icon;
+            p.uses.push_back(use);
+            weak_[id] = weak_new;
+            return;
+        }
+        if (p.role == role && p.base == base) {
+            p.uses.push_back(use);
+            return;
+        }
+        if (weak_new) return;
+        if (weak_[id]) {  // the new role replaces the invisible background
+            p = Picture{};
+            p.id = id, p.base = base, p.role = role, p.frame = frame, p.frames = frames;
+            p.lit = (at.e->image_flags & kv::kSelfLit) != 0 && role != Role::Icon;
+            p.uses.push_back(use);
+            weak_[id] = false;
+            return;
+        }
+        plan_.warnings.push_back(plan_.module + " bitmap " + std::to_string(id) + " serves as " + role_name(p.role) +
+                                 " and as " + role_name(role) + "; drawn as the first");
+    }
+
+    bool is_overlay(const Placed& at) const {
+        if (at.e->kind != kv::kIcon) return false;
+        const auto* icon = reinterpret_cast<const kv::IconElement*>(at.e);
+        if (const ArtRow* r = row(at.e->bitmap)) return r->style == "panel-lit";
+        return icon->frames == 1 && (at.e->image_flags & kv::kSelfLit) && at.parent &&
+               at.parent->kind == kv::kStaticImage && at.parent->x == at.e->x && at.parent->y == at.e->y;
+    }
+
+    void collect() {
+        for (kvhost::Gauge* g : module_.gauges()) {
+            std::vector<kv::ElementHeader*> stack;
+            size_t order = 0;
+            for (auto [e, depth] : g->elements()) {
+                stack.resize(size_t(depth));
+                const Placed at{g, e, depth > 0 ? stack.back() : nullptr, order++};
+                stack.push_back(e);
+                placed_.push_back(at);
+                const uint32_t b = e->bitmap;
+                switch (e->kind) {
+                    case kv::kStaticImage: add(b, b, Role::Background, at, 0, 1); break;
+                    case kv::kNeedle: add(b, b, Role::Needle, at, 0, 1); break;
+                    case kv::kSlider: add(b, b, Role::Slider, at, 0, 1); break;
+                    case kv::kIcon: {
+                        if (is_overlay(at)) {
+                            add(b, b, Role::Overlay, at, 0, 1);
+                            break;
+                        }
+                        const uint32_t n = std::max<uint32_t>(1, reinterpret_cast<kv::IconElement*>(e)->frames);
+                        for (uint32_t k = 0; k < n; ++k) add(b + k, b, Role::Icon, at, k, n);
+                        break;
+                    }
+                    case kv::kMovingImage:
+                        add(b, b, Role::MovingPicture, at, 0, 1);
+                        add(b + 1, b, Role::MovingWindow, at, 0, 1);
+                        break;
+                    case kv::kSprite:
+                        add(b, b, Role::SpriteTexture, at, 0, 1);
+                        add(b + 1, b, Role::SpriteWindow, at, 0, 1);
+                        break;
+                    default:
+                        plan_.warnings.push_back(plan_.module + ": element of unknown kind " + std::to_string(e->kind));
+                }
+            }
+        }
+    }
+
+    void style(Picture& p) {
+        p.row = row(p.base);
+        if (p.role == Role::MovingWindow || p.role == Role::SpriteWindow) {
+            p.style = "window";
+            return;
+        }
+        if (p.row) {
+            p.style = p.row->style;
+            if (p.row->has("lit")) p.lit = true;
+            if (p.row->has("day")) p.lit = false;
+            return;
+        }
+        const kv::ElementHeader* e = p.uses.front().element;
+        switch (p.role) {
+            case Role::Background: p.style = "panel"; break;
+            case Role::Overlay: p.style = "panel-lit"; break;
+            case Role::Needle: p.style = "needle"; break;
+            case Role::Icon:
+                p.style = (p.frames == 1 && (e->image_flags & kv::kSelfLit)) ? "lamp"
+                          : p.frames == 6                                    ? "toggle"
+                                                                             : "plate";
+                break;
+            case Role::Slider: p.style = "lever"; break;
+            case Role::MovingPicture: p.style = "drum"; break;
+            case Role::SpriteTexture:
+                p.style = reinterpret_cast<const kv::SpriteElement*>(e)->y_callback ? "ball" : "card";
+                break;
+            default: p.style = "plate";
+        }
+    }
+
+    Size derived_icon_size(const Picture& p) {
+        if (p.style == "toggle") return {17, 41};
+        // The tooltip box over the icon, from the icon's corner to the box's far edges.
+        const Use& u = p.uses.front();
+        for (const auto& t : u.gauge->tooltip_areas()) {
+            if (t.width == 0 && t.height == 0) continue;
+            const int32_t w = t.x + t.width - u.element->x, h = t.y + t.height - u.element->y;
+            if (u.element->x >= t.x - 4 && u.element->y >= t.y - 4 && w > 4 && h > 4 && w <= t.width + 4 &&
+                h <= t.height + 4)
+                return {w, h};
+        }
+        return {32, 32};
+    }
+
+    void size_needle(Picture& p) {
+        const kv::ElementHeader* e = p.uses.front().element;
+        p.pivot_x = e->offset_x;
+        p.pivot_y = e->offset_y;
+        double reach = 0;
+        for (const Use& u : p.uses) {
+            const auto* n = reinterpret_cast<const kv::NeedleElement*>(u.element);
+            if (!n->table) continue;
+            p.tabled = true;
+            for (uint32_t i = 0; i < n->table_entries && i < 16; ++i)
+                reach = std::max(reach, std::hypot(n->table[i].x - u.element->x, n->table[i].y - u.element->y));
+        }
+        if (p.row && p.row->has("length")) reach = p.row->number("length", reach);
+        if (p.row && p.row->size) {
+            p.size = *p.row->size;
+        } else if (reach > 0 && p.style == "needle") {
+            const int32_t tip = int32_t(std::lround(reach));
+            p.size = {std::max(p.pivot_x, 0) + tip + 1, 2 * std::max(p.pivot_y, 1) + 1};
+        } else if (p.pivot_x > 0 && p.pivot_y > 0) {
+            p.size = {2 * p.pivot_x + 1, 2 * p.pivot_y + 1};
+        } else {
+            warn(p, "no size in the manifest and no pivot to size it by; 16x16");
+            p.size = {16, 16};
+        }
+        if (reach <= 0) {
+            // Untabled: as long as the bitmap allows from the pivot.
+            reach = p.style == "needle" ? p.size.width - 1 - p.pivot_x : p.pivot_y;
+        }
+        p.length = reach;
+    }
+
+    void size_moving(Picture& p) {
+        const auto* m = reinterpret_cast<const kv::MovingImageElement*>(p.uses.front().element);
+        std::optional<Size> window;
+        if (p.row) window = p.row->size_option("window") ? p.row->size_option("window") : p.row->size;
+        if (!window) {
+            warn(p, "no window size in the manifest; 16x16");
+            window = Size{16, 16};
+        }
+        if (p.role == Role::MovingWindow) {
+            p.size = *window;
+            return;
+        }
+        if (auto strip = p.row ? p.row->size_option("strip") : std::nullopt) {
+            p.size = *strip;
+            return;
+        }
+        auto cells = [](double a, double b) { return std::clamp(int32_t(std::ceil(std::fabs(b - a) - 1e-9)) + 1, 1, 64); };
+        p.size = *window;
+        if (m->y_start != m->y_end) p.size.height = window->height * cells(m->y_start, m->y_end);
+        if (m->x_start != m->x_end) p.size.width = window->width * cells(m->x_start, m->x_end);
+        p.size.height = std::min(p.size.height, 8192);
+        p.size.width = std::min(p.size.width, 8192);
+    }
+
+    void size_sprite(Picture& p) {
+        const auto* s = reinterpret_cast<const kv::SpriteElement*>(p.uses.front().element);
+        const double scale = s->texture_scale_x > 0 ? s->texture_scale_x : 1.0;
+        std::optional<Size> texture = p.row ? p.row->size : std::nullopt;
+        std::optional<Size> window = p.row ? p.row->size_option("window") : std::nullopt;
+        if (!texture && window)
+            texture = Size{int32_t(std::lround(window->width * scale)), int32_t(std::lround(window->height * scale))};
+        if (!texture) {
+            warn(p, "no texture size in the manifest; 256x256");
+            texture = Size{256, 256};
+        }
+        if (!window)
+            window = Size{int32_t(std::lround(texture->width / scale)), int32_t(std::lround(texture->height / scale))};
+        p.size = p.role == Role::SpriteTexture ? *texture : *window;
+    }
+
+    void size(Picture& p) {
+        switch (p.role) {
+            case Role::Needle: size_needle(p); return;
+            case Role::MovingPicture:
+            case Role::MovingWindow: size_moving(p); return;
+            case Role::SpriteTexture:
+            case Role::SpriteWindow: size_sprite(p); return;
+            default: break;
+        }
+        if (p.row && p.row->size) {
+            p.size = *p.row->size;
+        } else if (p.role == Role::Overlay) {
+            const Use& u = p.uses.front();
+            auto it = plan_.pictures.find(u.parent ? u.parent->bitmap : 0);
+            if (it != plan_.pictures.end() && it->second.size.width > 0) p.size = it->second.size;
+            else p.size = gauge_extent(*u.gauge);
+        } else if (p.role == Role::Background) {
+            p.size = gauge_extent(*p.uses.front().gauge);
+            warn(p, "no size in the manifest; " + std::to_string(p.size.width) + "x" +
+                        std::to_string(p.size.height) + " from the gauge's parts");
+        } else if (p.role == Role::Icon) {
+            p.size = derived_icon_size(p);
+        } else {
+            p.size = {32, 32};
+        }
+        if (p.role == Role::Background || p.role == Role::Overlay) {
+            p.origin_x = p.uses.front().element->x;
+            p.origin_y = p.uses.front().element->y;
+        }
+    }
+
+    // The extent of everything placed on a gauge, for a background the
+    // manifest does not size.
+    Size gauge_extent(kvhost::Gauge& g) {
+        Size s{g.width(), g.height()};
+        auto grow = [&](int32_t x, int32_t y) { s.width = std::max(s.width, x), s.height = std::max(s.height, y); };
+        for (const auto& a : g.areas()) grow(a.x + a.width, a.y + a.height);
+        for (const auto& t : g.tooltip_areas()) grow(t.x + t.width, t.y + t.height);
+        for (auto [e, depth] : g.elements())
+            if (depth > 0) {
+                auto it = plan_.pictures.find(e->bitmap);
+                const Size own = it != plan_.pictures.end() ? it->second.size : Size{};
+                grow(e->x + std::max(own.width, 8), e->y + std::max(own.height, 8));
+            }
+        if (s.width <= 0 || s.height <= 0) s = {64, 64};
+        return s;
+    }
+
+    void label(Picture& p) {
+        if (p.row && p.row->has("label")) {
+            p.label = p.row->option("label");
+            return;
+        }
+        std::vector<std::string> labels;
+        for (const Use& u : p.uses) {
+            const kv::ElementHeader* e = u.element;
+            int32_t x = e->x, y = e->y, w = p.size.width, h = p.size.height;
+            if (p.role == Role::Needle) {
+                x = e->x - p.pivot_x, y = e->y - p.pivot_y;
+                if (p.length > 0) x = e->x - int32_t(p.length), y = e->y - int32_t(p.length), w = h = int32_t(2 * p.length);
+            }
+            labels.push_back(tooltip_over(*u.gauge, x, y, w, h));
+        }
+        p.label = common_label(labels);
+    }
+
+    // Each tabled needle's dial points go on the faces under it: the last
+    // visible static before it in drawing order whose picture holds its pivot,
+    // and likewise the last lit overlay.
+    void dials() {
+        for (size_t i = 0; i < placed_.size(); ++i) {
+            const Placed& at = placed_[i];
+            if (at.e->kind != kv::kNeedle) continue;
+            const auto* n = reinterpret_cast<const kv::NeedleElement*>(at.e);
+            if (!n->table || n->table_entries == 0) continue;
+            const double reach = plan_.pictures.at(at.e->bitmap).length;
+            for (Role want : {Role::Background, Role::Overlay}) {
+                for (size_t j = i; j-- > 0;) {
+                    const Placed& f = placed_[j];
+                    if (f.gauge != at.gauge || hidden_for_good(f.e)) continue;
+                    auto it = plan_.pictures.find(f.e->bitmap);
+                    if (it == plan_.pictures.end() || it->second.role != want) continue;
+                    Picture& face = it->second;
+                    if (at.e->x < f.e->x || at.e->y < f.e->y || at.e->x >= f.e->x + face.size.width ||
+                        at.e->y >= f.e->y + face.size.height)
+                        continue;
+                    for (uint32_t k = 0; k < n->table_entries && k < 16; ++k)
+                        face.dials.push_back({double(n->table[k].x - f.e->x), double(n->table[k].y - f.e->y),
+                                              double(at.e->x - f.e->x), double(at.e->y - f.e->y),
+                                              n->table[k].value, reach});
+                    break;
+                }
+            }
+        }
+    }
+
+    kvhost::Module& module_;
+    Plan& plan_;
+    std::vector<Placed> placed_;
+    std::map<uint32_t, bool> weak_;
+};
+
+}  // namespace
+
+Plan plan_module(kvhost::Module& module, const Manifest& manifest) {
+    Plan plan;
+    plan.module = module.name();
+    plan.manifest = manifest;
+    Planner(module, plan).run();
+    return plan;
+}
+
+}  // namespace kvart
