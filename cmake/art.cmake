@@ -54,6 +54,9 @@ function(korvan_art_setup)
     if(TARGET korvan_tests)
       add_dependencies(korvan_tests korvan_art)
       target_link_libraries(korvan_tests PRIVATE korvan_artlib)
+      target_compile_definitions(korvan_tests PRIVATE
+        KORVAN_ART_MANIFESTS="${KORVAN_ART_MANIFESTS}"
+        KORVAN_GAU_DIR="${CMAKE_SOURCE_DIR}/build/win32/gau")
     endif()
   endif()
 endfunction()
