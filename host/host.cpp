@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "framework/named_var.h"
+#include "host/dial.h"
 
 namespace kvhost {
 
@@ -64,7 +65,12 @@ void KV_CALL op_key_event(uint32_t id, uint32_t value) {
     h.key_events.push_back({id, static_cast<int32_t>(value)});
 }
 
-int32_t to_int32(double v) { return kv::truncate_to_int(v); }
+// What an integer cell stores for a double: truncated, saturated, NaN as 0.
+// (The host does not link the module framework, which has its own copy of the
+// rule for the values modules read.)
+int32_t to_int32(double v) {
+    return std::isnan(v) ? 0 : static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
+}
 
 }  // namespace
 
@@ -186,6 +192,7 @@ void* Host::cell_storage(const std::string& name) {
 
 void Host::connect_variable(kv::ModuleVar* record, const char* name) {
     ++calls.connect;
+    if (name) requested_cells_.insert(name);
     record->value_ptr = name ? cell_storage(name) : nullptr;
 }
 
@@ -257,6 +264,7 @@ Module::Module(Host& host, const std::string& path) : host_(host) {
     namespace fs = std::filesystem;
     if (!fs::is_regular_file(path)) throw std::runtime_error("no module file " + path);
     name_ = fs::path(path).stem().string();
+    bitmaps_ = BitmapSet((host.art_dir.empty() ? default_art_dir() : host.art_dir) + "/" + name_);
 
     // A private copy, so that every load starts from the module's initial statics.
     char tmpl[] = "/tmp/kvhost-XXXXXX";
@@ -331,8 +339,24 @@ void Gauge::set_size(int32_t width, int32_t height) {
     installed_.height = height;
 }
 
+std::pair<int32_t, int32_t> Gauge::design_size() {
+    if (width_ > 0 && height_ > 0) return {width_, height_};
+    if (const Bitmap* bg = module_.bitmaps().find(root()->bitmap)) return {bg->width, bg->height};
+    // No picture yet: wide enough for the default size, tall enough for every
+    // element's position with room for its placeholder.
+    int32_t w = header_->default_size > 0 && header_->default_size <= 4096 ? int32_t(header_->default_size) : 256;
+    int32_t h = 64;
+    for (auto [e, depth] : elements()) {
+        if (e->x >= 0 && e->x < 4096) w = std::max(w, e->x + 48);
+        if (e->y >= 0 && e->y < 4096) h = std::max(h, e->y + 48);
+    }
+    return {w, h};
+}
+
 void Gauge::start() {
     Serving s(module_.host(), this);
+    if (width_ == 0 || height_ == 0)
+        if (const Bitmap* bg = module_.bitmaps().find(root()->bitmap)) set_size(bg->width, bg->height);
     service(kv::kServiceBeforeQuery);
     header_->query();
     // Install: the host hands the background its image record.
@@ -376,12 +400,28 @@ const ElementState& Gauge::state(const kv::ElementHeader* e) const {
 
 void Gauge::evaluate() {
     Host& host = module_.host();
-    for (auto [e, depth] : elements()) {
-        ElementState& st = states_[e];
+    if (!ordered_) {
+        for (auto [e, depth] : elements()) order_.emplace_back(e, &states_[e]);
+        ordered_ = true;
+    }
+    for (auto [e, stp] : order_) {
+        ElementState& st = *stp;
         switch (e->kind) {
             case kv::kNeedle: {
                 auto* n = reinterpret_cast<kv::NeedleElement*>(e);
                 st.value[0] = n->callback ? n->callback(e) : 0.0;
+                double target = st.value[0];
+                if (n->table && n->table_entries > 0) {
+                    const uint32_t count = std::min<uint32_t>(n->table_entries, 64);
+                    if (st.dial.size() != count) {
+                        st.dial.resize(count);
+                        unwrap_dial(n->table, count, e->x, e->y, st.dial.data());
+                    }
+                    target = dial_angle(n->table, st.dial.data(), count, target);
+                }
+                // A value that is not a number leaves the needle where it was.
+                if (!std::isfinite(target)) target = st.angle.value_or(0.0);
+                st.angle = st.angle ? turn_towards(*st.angle, target, n->turn_limit) : target;
                 break;
             }
             case kv::kIcon: {
@@ -493,8 +533,7 @@ void Gauge::deliver(const MouseArea& a, int32_t x, int32_t y, uint32_t flags) {
     a.rect->handler.callback(&p, flags);
 }
 
-void Gauge::move(int32_t x, int32_t y) {
-    if (button_down_) return drag(x, y);
+void Gauge::track(int32_t x, int32_t y) {
     px_ = x;
     py_ = y;
     std::vector<const MouseArea*> now;
@@ -503,13 +542,20 @@ void Gauge::move(int32_t x, int32_t y) {
     for (const MouseArea* a : hovered_)
         if ((a->rect->events & kv::kEvLeave) && std::find(now.begin(), now.end(), a) == now.end())
             deliver(*a, x, y, kv::kEvLeave);
-    hovered_ = now;
+    hovered_ = std::move(now);
+}
+
+void Gauge::move(int32_t x, int32_t y) {
+    if (button_down_) return drag(x, y);
+    track(x, y);
     for (const MouseArea* a : hits(x, y, kv::kEvMove)) deliver(*a, x, y, kv::kEvMove);
 }
 
 void Gauge::press(int32_t x, int32_t y) {
-    px_ = x;
-    py_ = y;
+    if (button_down_) release();
+    // The pointer got here without a move event (a press is not a hover), but
+    // areas it has left still hear that it left.
+    track(x, y);
     button_down_ = true;
     held_ = hits(x, y, kv::kEvClick);
     for (const MouseArea* a : held_) deliver(*a, x, y, kv::kEvClick);
@@ -517,8 +563,9 @@ void Gauge::press(int32_t x, int32_t y) {
 
 void Gauge::drag(int32_t x, int32_t y) {
     if (!button_down_) return move(x, y);
-    px_ = x;
-    py_ = y;
+    // Leaving an area while the button is held tells it once (press-and-hold
+    // buttons drop back on that).
+    track(x, y);
     // The pointer moving with the button held is still a move for the areas that
     // watch moves (the whole-gauge areas rest spring-loaded switches and guards).
     for (const MouseArea* a : hits(x, y, kv::kEvMove)) deliver(*a, x, y, kv::kEvMove);
@@ -527,9 +574,7 @@ void Gauge::drag(int32_t x, int32_t y) {
         if (a->rect->events & kv::kEvDrag) {
             deliver(*a, x, y, kv::kEvDrag);  // levers follow the pointer anywhere
             still.push_back(a);
-        } else if (!contains(*a, x, y)) {
-            if (a->rect->events & kv::kEvLeave) deliver(*a, x, y, kv::kEvLeave);
-        } else {
+        } else if (contains(*a, x, y)) {
             still.push_back(a);
         }
     }

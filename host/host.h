@@ -14,10 +14,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "framework/module_entry.h"
+#include "host/bitmaps.h"
+#include "host/scene.h"
 
 namespace kvhost {
 
@@ -79,6 +82,9 @@ public:
     // Loads `korvan_<name>` from the built modules directory.
     Module& load_module(const std::string& name);
     static std::string modules_dir();
+    // Where modules' pictures are read: default_art_dir() unless set here
+    // before the module is loaded.
+    std::string art_dir;
     const std::vector<std::unique_ptr<Module>>& modules() const { return modules_; }
 
     // --- The systems model: shared cells -------------------------------------
@@ -94,6 +100,8 @@ public:
     void unregister_cell(const std::string& name);
     bool cell_registered(const std::string& name) const;
     std::vector<std::string> cell_names() const;
+    // Every cell name a module asked to connect, registered or not.
+    const std::set<std::string>& requested_cells() const { return requested_cells_; }
     void* cell_storage(const std::string& name);
 
     // --- Named variables with units --------------------------------------------
@@ -101,6 +109,7 @@ public:
     int32_t register_named(const std::string& name, double value = 0.0);
     void set_named(const std::string& name, double value);
     std::optional<double> named(const std::string& name) const;
+    std::vector<std::string> named_names() const { return named_names_; }
     // Units known to the host: "bool", "position", "number", "percent" and any
     // registered here.
     int32_t register_units(const std::string& units);
@@ -136,6 +145,7 @@ private:
         std::unique_ptr<double> d;
     };
     std::map<std::string, CellStore> cells_;
+    std::set<std::string> requested_cells_;
     std::vector<std::string> named_names_;
     std::vector<double> named_values_;
     std::map<std::string, int32_t> named_ids_;
@@ -162,10 +172,13 @@ public:
     // The exported Linkage record, read up to its null gauge entry.
     const kv::LinkageRecord<0>* linkage() const { return linkage_; }
     Host& host() { return host_; }
+    // The module's pictures, from <art dir>/<module name>/.
+    BitmapSet& bitmaps() { return bitmaps_; }
 
 private:
     Host& host_;
     std::string name_;
+    BitmapSet bitmaps_{""};
     std::string temp_dir_;
     void* handle_ = nullptr;
     kv::ImportTableRecord* import_ = nullptr;
@@ -179,8 +192,11 @@ struct ElementState {
     // needle: value; icon: frame; slider: x, y; moving image: x, y; sprite: x, y, rotation.
     double value[3] = {0, 0, 0};
     // Needle angle in degrees clockwise as drawn after the turn limit; valid
-    // once the needle has been evaluated.
+    // once the needle has been evaluated. Not reduced to one turn: a dial that
+    // passes 12 o'clock goes on past 360.
     std::optional<double> angle;
+    // Needle with a table: the unwrapped angle of each table point.
+    std::vector<double> dial;
 };
 
 // One absolute mouse area of a gauge's list.
@@ -207,6 +223,7 @@ public:
     // Sends one service number to the gauge callback.
     void service(int32_t number, uint32_t extra = 0);
     // The usual start: install (with the design height), initialise, services 0, 14, 3.
+    // A gauge with no size set takes its background bitmap's size first.
     void start();
     // Service 6, the standard update routine (which evaluates the tree), service 10.
     void update();
@@ -216,12 +233,17 @@ public:
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }
     void set_size(int32_t width, int32_t height);
+    // The size the gauge is drawn at: the size set, else its background
+    // bitmap's, else an estimate from its elements' positions.
+    std::pair<int32_t, int32_t> design_size();
 
     // Elements in drawing order (depth first) with their depth.
     std::vector<std::pair<kv::ElementHeader*, int>> elements();
     const ElementState& state(const kv::ElementHeader* e) const;
     ElementState& state(const kv::ElementHeader* e) { return states_[e]; }
     void evaluate();  // what ElementListUpdate does for this gauge's tree
+    // What the last update shows, pictures from the module's bitmaps.
+    Scene scene();
 
     // --- Pointer -----------------------------------------------------------------
     // Move the pointer (button up); press; drag with the button held; one repeat
@@ -242,6 +264,8 @@ public:
 
 private:
     bool contains(const MouseArea& a, int32_t x, int32_t y) const;
+    // The pointer is now at (x, y): areas it left that take leave events get one.
+    void track(int32_t x, int32_t y);
     void deliver(const MouseArea& a, int32_t x, int32_t y, uint32_t flags);
     // Areas containing the point that take `bit`, whole-gauge areas first.
     std::vector<const MouseArea*> hits(int32_t x, int32_t y, uint32_t bit);
@@ -250,6 +274,9 @@ private:
     Module& module_;
     kv::GaugeHeader* header_;
     std::map<const kv::ElementHeader*, ElementState> states_;
+    // Drawing order with each element's state, built once: the tree is static.
+    std::vector<std::pair<kv::ElementHeader*, ElementState*>> order_;
+    bool ordered_ = false;
     std::vector<MouseArea> areas_;
     std::vector<TooltipArea> tooltip_areas_;
     int32_t width_ = 0, height_ = 0;

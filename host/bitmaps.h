@@ -1,0 +1,51 @@
+// Gauge pictures: device-independent bitmap files read from the art folder.
+//
+// A module's pictures live in `<art dir>/<module name>/<id>.bmp`. Files are
+// decoded defensively: anything short, inconsistent or of an unsupported
+// format counts as missing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kvhost {
+
+struct Bitmap {
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;  // 0x00RRGGBB, rows top to bottom
+
+    uint32_t at(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// Largest side accepted, so a hostile header cannot ask for gigabytes.
+inline constexpr int32_t kMaxBitmapSide = 16384;
+
+// Decodes a BMP file image (file header + info header; 1, 4, 8, 24 or 32 bits,
+// uncompressed, bottom-up or top-down). nullopt for anything else.
+std::optional<Bitmap> decode_bmp(const uint8_t* data, size_t size);
+std::optional<Bitmap> load_bmp(const std::string& path);
+
+// The art folder: $KORVAN_ART_DIR, else the build's own art folder.
+std::string default_art_dir();
+
+// One module's pictures by resource id, read on first use and kept.
+class BitmapSet {
+public:
+    explicit BitmapSet(std::string dir) : dir_(std::move(dir)) {}
+
+    const std::string& dir() const { return dir_; }
+    // The picture, or null when the module has none under that id.
+    const Bitmap* find(uint32_t id);
+    // Installs a picture in memory (tests, generated art).
+    void put(uint32_t id, Bitmap bitmap);
+
+private:
+    std::string dir_;
+    std::map<uint32_t, std::optional<Bitmap>> cache_;
+};
+
+}  // namespace kvhost
