@@ -41,7 +41,8 @@ TEST_F(OhDn, QuantityNeedlesShowHundredsOnTheirDials) {
     EXPECT_EQ(dn.state(day).value[0], 4550);
     EXPECT_EQ(dn.state(lit).value[0], 4550);
     EXPECT_EQ(reinterpret_cast<kv::NeedleElement*>(day)->turn_limit, 0);
-    if (dn.state(day).angle) {
+    ASSERT_TRUE(dn.state(day).angle.has_value());
+    {
         const double a4 = angle_to(152, 223, 140, 186), a5 = angle_to(152, 223, 165, 185);
         EXPECT_NEAR(*dn.state(day).angle, a4 + (a5 - a4) * 0.55, 1e-6);
     }
@@ -52,7 +53,7 @@ TEST_F(OhDn, QuantityNeedlesShowHundredsOnTheirDials) {
         host.set_cell("f079SwOhDnVar", v);
         dn.update();
         EXPECT_EQ(dn.state(total).value[0], v * 100);
-        if (!dn.state(total).angle) continue;
+        ASSERT_TRUE(dn.state(total).angle.has_value());
         const double a = *dn.state(total).angle;
         if (previous >= 0) {
             EXPECT_GT(a, previous) << v;

@@ -136,7 +136,7 @@ TEST_F(OhUp, LoadmeterFollowsItsDialBetweenAndBeyondThePoints) {
         for (int i = 0; i < 30; ++i) up.update();  // let the turn limit settle
         const kvhost::ElementState& st = up.state(&needle->header);
         EXPECT_DOUBLE_EQ(st.value[0], c.value) << c.cell;
-        if (!st.angle) continue;  // hosts that do not turn needles yet
+        ASSERT_TRUE(st.angle.has_value());
         if (c.cell == 1.1) {
             EXPECT_NEAR(*st.angle, a1 + (a125 - a1) * 0.4, 1e-6);
         } else if (c.cell == 1.3) {
