@@ -51,12 +51,26 @@ function(korvan_art_setup)
       COMMENT "Drawing the modules' pictures"
       VERBATIM)
     add_custom_target(korvan_art ALL DEPENDS ${stamp})
+
+    # A test gauge with dial tables of every shape, drawn into test_art/ for the dial tests.
+    set(fixture ${CMAKE_SOURCE_DIR}/tests/art_fixture)
+    korvan_test_module(art_dial_fixture ${fixture}/dial_gauge.cpp)
+    set(test_stamp ${CMAKE_BINARY_DIR}/test_art/.drawn)
+    add_custom_command(OUTPUT ${test_stamp}
+      COMMAND korvan-artgen --quiet --out ${CMAKE_BINARY_DIR}/test_art --manifests ${fixture}
+              --stamp ${test_stamp} $<TARGET_FILE:art_dial_fixture>
+      DEPENDS korvan-artgen art_dial_fixture ${fixture}/art_dial_fixture.art
+      COMMENT "Drawing the dial test gauge"
+      VERBATIM)
+    add_custom_target(korvan_test_art DEPENDS ${test_stamp})
     if(TARGET korvan_tests)
-      add_dependencies(korvan_tests korvan_art)
+      add_dependencies(korvan_tests korvan_art korvan_test_art)
       target_link_libraries(korvan_tests PRIVATE korvan_artlib)
       target_compile_definitions(korvan_tests PRIVATE
         KORVAN_ART_MANIFESTS="${KORVAN_ART_MANIFESTS}"
-        KORVAN_GAU_DIR="${CMAKE_SOURCE_DIR}/build/win32/gau")
+        KORVAN_GAU_DIR="${CMAKE_SOURCE_DIR}/build/win32/gau"
+        KORVAN_TEST_MODULES_DIR="${CMAKE_BINARY_DIR}/test_modules"
+        KORVAN_TEST_ART_DIR="${CMAKE_BINARY_DIR}/test_art")
     endif()
   endif()
 endfunction()

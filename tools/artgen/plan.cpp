@@ -370,7 +370,7 @@ private:
 
     // Each tabled needle's dial points go on the faces under it: the last
     // visible static before it in drawing order whose picture holds its pivot,
-    // and likewise the last lit overlay.
+    // and the last lit overlay between that static and the needle.
     void dials() {
         for (size_t i = 0; i < placed_.size(); ++i) {
             const Placed& at = placed_[i];
@@ -378,8 +378,10 @@ private:
             const auto* n = reinterpret_cast<const kv::NeedleElement*>(at.e);
             if (!n->table || n->table_entries == 0) continue;
             const double reach = plan_.pictures.at(at.e->bitmap).length;
+            // The day face first; a lit overlay counts only if it lies above that face.
+            size_t above = 0;
             for (Role want : {Role::Background, Role::Overlay}) {
-                for (size_t j = i; j-- > 0;) {
+                for (size_t j = i; j-- > above;) {
                     const Placed& f = placed_[j];
                     if (f.gauge != at.gauge || hidden_for_good(f.e)) continue;
                     auto it = plan_.pictures.find(f.e->bitmap);
@@ -392,6 +394,7 @@ private:
                         face.dials.push_back({double(n->table[k].x - f.e->x), double(n->table[k].y - f.e->y),
                                               double(at.e->x - f.e->x), double(at.e->y - f.e->y),
                                               n->table[k].value, reach});
+                    if (want == Role::Background) above = j;
                     break;
                 }
             }

@@ -1,0 +1,164 @@
+// Dial faces agree with their needles: for every tabled needle of the dial
+// test gauge and of every built module, the needle picture turned to each
+// table point's angle about its pivot puts its tip on the tick the face
+// carries for that point, and reaches the point.
+//
+// The angle for a table value is the direction from the pivot to that
+// value's point, measured clockwise on screen: the dial rule every host
+// follows at the table's own values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "host/host.h"
+#include "tools/artgen/bmp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<kvart::Image8> picture(const std::string& dir, uint32_t id) {
+    auto bytes = kvart::read_file(dir + "/" + std::to_string(id) + ".bmp");
+    return bytes ? kvart::decode_bmp(*bytes) : std::nullopt;
+}
+
+bool bright(kvart::Rgb c) { return c.r + c.g + c.b > 450; }
+
+// A face and where it lies on the gauge.
+struct Face {
+    uint32_t id;
+    int32_t x, y;
+    kvart::Image8 image;
+};
+
+// The faces under the element at `index` in drawing order: the last visible
+// static holding its pivot, and any one-frame lit overlay above that static.
+std::vector<Face> faces_under(const std::vector<std::pair<kv::ElementHeader*, int>>& order, size_t index,
+                              const std::string& dir) {
+    std::vector<Face> out;
+    const kv::ElementHeader* n = order[index].first;
+    size_t day = 0;
+    for (size_t j = index; j-- > 0;) {
+        const kv::ElementHeader* f = order[j].first;
+        if (f->kind != kv::kStaticImage || (f->image_flags & kv::kHidden)) continue;
+        auto img = picture(dir, f->bitmap);
+        if (!img || n->x < f->x || n->y < f->y || n->x >= f->x + img->width || n->y >= f->y + img->height) continue;
+        out.push_back({f->bitmap, f->x, f->y, *img});
+        day = j;
+        break;
+    }
+    for (size_t j = index; j-- > day + 1;) {
+        const kv::ElementHeader* f = order[j].first;
+        if (f->kind != kv::kIcon || !(f->image_flags & kv::kSelfLit) ||
+            reinterpret_cast<const kv::IconElement*>(f)->frames != 1 || out.empty() || f->x != out[0].x ||
+            f->y != out[0].y)
+            continue;
+        auto img = picture(dir, f->bitmap);
+        if (img && img->width == out[0].image.width && img->height == out[0].image.height) {
+            out.push_back({f->bitmap, f->x, f->y, *img});
+            break;
+        }
+    }
+    return out;
+}
+
+struct Tip {
+    double x, y;  // gauge pixels
+    double reach;
+};
+
+// Turns the needle picture by `angle` (degrees clockwise) about its pivot
+// placed at (px, py), and finds the opaque pixel farthest along its pointing
+// axis (right for a tabled needle).
+std::optional<Tip> tip(const kvart::Image8& needle, int32_t ox, int32_t oy, double px, double py, double angle) {
+    const double a = angle * M_PI / 180, c = std::cos(a), s = std::sin(a);
+    std::optional<Tip> best;
+    double best_along = -1e9, best_across = 1e9;
+    for (int32_t y = 0; y < needle.height; ++y)
+        for (int32_t x = 0; x < needle.width; ++x) {
+            if (needle.transparent(x, y)) continue;
+            const double dx = x - ox, dy = y - oy;
+            if (dx > best_along || (dx == best_along && std::fabs(dy) < best_across)) {
+                best_along = dx, best_across = std::fabs(dy);
+                best = Tip{px + dx * c - dy * s, py + dx * s + dy * c, dx};
+            }
+        }
+    return best;
+}
+
+bool bright_near(const Face& f, double gx, double gy) {
+    const int32_t cx = int32_t(std::lround(gx)) - f.x, cy = int32_t(std::lround(gy)) - f.y;
+    for (int32_t y = cy - 1; y <= cy + 1; ++y)
+        for (int32_t x = cx - 1; x <= cx + 1; ++x)
+            if (x >= 0 && y >= 0 && x < f.image.width && y < f.image.height && bright(f.image.rgb(x, y))) return true;
+    return false;
+}
+
+// Checks every tabled needle of a module; returns how many needle positions it checked.
+size_t check_module(const std::string& path, const std::string& art) {
+    kvhost::Host host;
+    kvhost::Module& module = host.load(path);
+    const std::string dir = art + "/" + module.name();
+    size_t positions = 0;
+    for (kvhost::Gauge* g : module.gauges()) {
+        const auto order = g->elements();
+        for (size_t i = 0; i < order.size(); ++i) {
+            const auto* n = reinterpret_cast<const kv::NeedleElement*>(order[i].first);
+            if (n->header.kind != kv::kNeedle || !n->table || n->table_entries == 0) continue;
+            SCOPED_TRACE(module.name() + " gauge " + g->name() + " needle " + std::to_string(n->header.bitmap) +
+                         " at " + std::to_string(n->header.x) + "," + std::to_string(n->header.y));
+            const auto needle = picture(dir, n->header.bitmap);
+            EXPECT_TRUE(needle) << "no needle picture";
+            const auto faces = faces_under(order, i, dir);
+            EXPECT_FALSE(faces.empty()) << "no face under the needle";
+            if (!needle || faces.empty()) continue;
+            const double px = n->header.x, py = n->header.y;
+            for (uint32_t k = 0; k < n->table_entries; ++k) {
+                const auto& p = n->table[k];
+                const double angle = std::atan2(p.y - py, p.x - px) * 180 / M_PI;
+                const auto t = tip(*needle, n->header.offset_x, n->header.offset_y, px, py, angle);
+                EXPECT_TRUE(t) << "the needle picture is empty";
+                if (!t) break;
+                ++positions;
+                const double to_point = std::hypot(p.x - px, p.y - py);
+                EXPECT_GE(t->reach, to_point - 1.5) << "value " << p.value << ": the tip falls short of its point";
+                for (const Face& f : faces) {
+                    EXPECT_TRUE(bright_near(f, t->x, t->y))
+                        << "value " << p.value << ": no tick of face " << f.id << " under the tip at " << t->x << ","
+                        << t->y;
+                    // The tick is a mark, not a bright field: a few pixels to
+                    // either side, at the same radius, the face is dark (where
+                    // no other point's tick is near).
+                    constexpr double kAside = 4.5;  // pixels
+                    bool lonely = true;
+                    for (uint32_t m = 0; m < n->table_entries; ++m) {
+                        const double other = std::atan2(n->table[m].y - py, n->table[m].x - px) * 180 / M_PI;
+                        const double gap = std::fabs(std::remainder(other - angle, 360.0)) * M_PI / 180;
+                        lonely = lonely && (m == k || gap * to_point > 2 * kAside);
+                    }
+                    if (!lonely || to_point < 15) continue;
+                    for (double off : {-kAside, kAside}) {
+                        const double b = angle * M_PI / 180 + off / to_point;
+                        EXPECT_FALSE(bright_near(f, px + to_point * std::cos(b), py + to_point * std::sin(b)))
+                            << "value " << p.value << ": face " << f.id << " is bright " << off << " pixels off the tick";
+                    }
+                }
+            }
+        }
+    }
+    return positions;
+}
+
+TEST(ArtDial, TestGaugeNeedleTipsSitOnTheirTicksAtEveryTableValue) {
+    // Rising, shared-bitmap, falling and closed tables: 5 + 3 + 3 + 5 points.
+    EXPECT_EQ(check_module(std::string(KORVAN_TEST_MODULES_DIR) + "/art_dial_fixture.so", KORVAN_TEST_ART_DIR), 16u);
+}
+
+TEST(ArtDial, EveryBuiltModulesNeedleTipsSitOnTheirTicks) {
+    const std::string art = (fs::path(kvhost::Host::modules_dir()).parent_path() / "art").string();
+    for (const auto& e : fs::directory_iterator(kvhost::Host::modules_dir()))
+        if (e.path().extension() == ".so") check_module(e.path().string(), art);
+}
+
+}  // namespace
