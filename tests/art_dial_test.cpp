@@ -3,14 +3,13 @@
 // table point's angle about its pivot puts its tip on the tick the face
 // carries for that point, and reaches the point.
 //
-// The angle for a table value is the direction from the pivot to that
-// value's point, measured clockwise on screen: the dial rule every host
-// follows at the table's own values.
+// The angle for each table value comes from the host's dial rule.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 
+#include "host/dial.h"
 #include "host/host.h"
 #include "tools/artgen/bmp.h"
 
@@ -114,9 +113,11 @@ size_t check_module(const std::string& path, const std::string& art) {
             EXPECT_FALSE(faces.empty()) << "no face under the needle";
             if (!needle || faces.empty()) continue;
             const double px = n->header.x, py = n->header.y;
+            std::vector<double> unwrapped(n->table_entries);
+            kvhost::unwrap_dial(n->table, n->table_entries, px, py, unwrapped.data());
             for (uint32_t k = 0; k < n->table_entries; ++k) {
                 const auto& p = n->table[k];
-                const double angle = std::atan2(p.y - py, p.x - px) * 180 / M_PI;
+                const double angle = kvhost::dial_angle(n->table, unwrapped.data(), n->table_entries, p.value);
                 const auto t = tip(*needle, n->header.offset_x, n->header.offset_y, px, py, angle);
                 EXPECT_TRUE(t) << "the needle picture is empty";
                 if (!t) break;
