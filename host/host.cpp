@@ -264,7 +264,6 @@ Module::Module(Host& host, const std::string& path) : host_(host) {
     namespace fs = std::filesystem;
     if (!fs::is_regular_file(path)) throw std::runtime_error("no module file " + path);
     name_ = fs::path(path).stem().string();
-    bitmaps_ = BitmapSet((host.art_dir.empty() ? default_art_dir() : host.art_dir) + "/" + name_);
 
     // A private copy, so that every load starts from the module's initial statics.
     char tmpl[] = "/tmp/kvhost-XXXXXX";
@@ -295,6 +294,11 @@ Module::Module(Host& host, const std::string& path) : host_(host) {
 Module::~Module() {
     gauges_.clear();
     if (handle_) dlclose(handle_);
+}
+
+BitmapSet& Module::bitmaps() {
+    if (!bitmaps_) bitmaps_.emplace((host_.art_dir.empty() ? default_art_dir() : host_.art_dir) + "/" + name_);
+    return *bitmaps_;
 }
 
 std::vector<Gauge*> Module::gauges() {

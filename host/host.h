@@ -172,13 +172,14 @@ public:
     // The exported Linkage record, read up to its null gauge entry.
     const kv::LinkageRecord<0>* linkage() const { return linkage_; }
     Host& host() { return host_; }
-    // The module's pictures, from <art dir>/<module name>/.
-    BitmapSet& bitmaps() { return bitmaps_; }
+    // The module's pictures, from <art dir>/<module name>/ (the host's art_dir
+    // as it is at the first use).
+    BitmapSet& bitmaps();
 
 private:
     Host& host_;
     std::string name_;
-    BitmapSet bitmaps_{""};
+    std::optional<BitmapSet> bitmaps_;
     std::string temp_dir_;
     void* handle_ = nullptr;
     kv::ImportTableRecord* import_ = nullptr;

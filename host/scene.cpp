@@ -13,7 +13,7 @@ namespace {
 double finite_or(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
 
 // Start of one draw operation for an element's picture.
-DrawOp picture(const kv::ElementHeader* e, uint32_t bitmap, BitmapSet& bitmaps, bool root, bool window = false) {
+DrawOp draw_op(const kv::ElementHeader* e, uint32_t bitmap, BitmapSet& bitmaps, bool root, bool window = false) {
     DrawOp op;
     op.element = e;
     op.kind = e->kind;
@@ -34,13 +34,25 @@ DrawOp picture(const kv::ElementHeader* e, uint32_t bitmap, BitmapSet& bitmaps, 
     return op;
 }
 
-void clip_to(DrawOp& op, const DrawOp& window) {
-    op.clipped = true;
-    op.clip_x = window.x;
-    op.clip_y = window.y;
-    op.clip_width = window.width;
-    op.clip_height = window.height;
-}
+// A moving image's or sprite's two pictures: the window (bitmap + 1, at the
+// element's position) and the picture seen through it, clipped to the window.
+// The window goes under the picture it frames, so the picture always shows.
+struct Windowed {
+    DrawOp window, picture;
+    Windowed(const kv::ElementHeader* e, BitmapSet& bitmaps)
+        : window(draw_op(e, e->bitmap + 1, bitmaps, false, true)),
+          picture(draw_op(e, e->bitmap, bitmaps, false)) {
+        picture.clipped = true;
+        picture.clip_x = window.x;
+        picture.clip_y = window.y;
+        picture.clip_width = window.width;
+        picture.clip_height = window.height;
+    }
+    void add_to(Scene& scene) const {
+        scene.ops.push_back(window);
+        scene.ops.push_back(picture);
+    }
+};
 
 }  // namespace
 
@@ -80,10 +92,10 @@ void build_scene(Gauge& gauge, BitmapSet& bitmaps, Scene& scene) {
         const bool is_root = e == root;
         switch (e->kind) {
             case kv::kStaticImage:
-                scene.ops.push_back(picture(e, e->bitmap, bitmaps, is_root));
+                scene.ops.push_back(draw_op(e, e->bitmap, bitmaps, is_root));
                 break;
             case kv::kNeedle: {
-                DrawOp op = picture(e, e->bitmap, bitmaps, false);
+                DrawOp op = draw_op(e, e->bitmap, bitmaps, false);
                 op.pivot_x = e->offset_x;
                 op.pivot_y = e->offset_y;
                 if (op.placeholder) op.pivot_x = 0, op.pivot_y = op.height / 2.0;
@@ -93,7 +105,7 @@ void build_scene(Gauge& gauge, BitmapSet& bitmaps, Scene& scene) {
             }
             case kv::kSlider: {
                 const auto* s = reinterpret_cast<const kv::SliderElement*>(e);
-                DrawOp op = picture(e, e->bitmap, bitmaps, false);
+                DrawOp op = draw_op(e, e->bitmap, bitmaps, false);
                 op.x += finite_or(st.value[0] * s->x.scale, 0.0);
                 op.y += finite_or(st.value[1] * s->y.scale, 0.0);
                 scene.ops.push_back(op);
@@ -105,28 +117,24 @@ void build_scene(Gauge& gauge, BitmapSet& bitmaps, Scene& scene) {
                 // -1 draws nothing, and so does any frame the icon does not have.
                 if (!std::isfinite(v) || v < 0 || v >= double(i->frames)) break;
                 const auto frame = static_cast<int32_t>(std::floor(v));
-                DrawOp op = picture(e, e->bitmap + frame, bitmaps, false);
+                DrawOp op = draw_op(e, e->bitmap + frame, bitmaps, false);
                 op.frame = frame;
                 scene.ops.push_back(op);
                 break;
             }
             case kv::kMovingImage: {
                 const auto* m = reinterpret_cast<const kv::MovingImageElement*>(e);
-                const DrawOp window = picture(e, e->bitmap + 1, bitmaps, false, true);
-                DrawOp op = picture(e, e->bitmap, bitmaps, false);
-                op.x += moving_offset(st.value[0], m->x_start, m->x_end, window.width, op.width);
-                op.y += moving_offset(st.value[1], m->y_start, m->y_end, window.height, op.height);
-                clip_to(op, window);
-                // The window goes under the picture it frames, so the picture
-                // always shows through it.
-                scene.ops.push_back(window);
-                scene.ops.push_back(op);
+                Windowed w(e, bitmaps);
+                DrawOp& op = w.picture;
+                op.x += moving_offset(st.value[0], m->x_start, m->x_end, w.window.width, op.width);
+                op.y += moving_offset(st.value[1], m->y_start, m->y_end, w.window.height, op.height);
+                w.add_to(scene);
                 break;
             }
             case kv::kSprite: {
                 const auto* s = reinterpret_cast<const kv::SpriteElement*>(e);
-                const DrawOp window = picture(e, e->bitmap + 1, bitmaps, false, true);
-                DrawOp op = picture(e, e->bitmap, bitmaps, false);
+                Windowed w(e, bitmaps);
+                DrawOp& op = w.picture;
                 const double texture_scale = s->texture_scale_x > 0 && std::isfinite(s->texture_scale_x)
                                                  ? s->texture_scale_x : 1.0f;
                 op.scale = 1.0 / texture_scale;
@@ -141,9 +149,7 @@ void build_scene(Gauge& gauge, BitmapSet& bitmaps, Scene& scene) {
                 op.pivot_y = op.height / 2.0;
                 op.x = e->offset_x + dx * std::cos(r) - dy * std::sin(r);
                 op.y = e->offset_y + dx * std::sin(r) + dy * std::cos(r);
-                clip_to(op, window);
-                scene.ops.push_back(window);
-                scene.ops.push_back(op);
+                w.add_to(scene);
                 break;
             }
             default:
