@@ -633,19 +633,19 @@ std::optional<std::string> Gauge::tooltip(int32_t x, int32_t y) {
 // ------------------------------------------------------------------- tooltips
 
 namespace {
-// A placeholder spec the host will hand to printf: flags, width, precision and
-// one conversion, f or s; anything else is not a conversion we run.
-bool valid_spec(const std::string& spec) {
+// A placeholder's conversion, handed to printf only when it is flags, width,
+// precision and one conversion letter, f or s; anything else is left as text.
+bool valid_conversion(const std::string& conv) {
     size_t i = 0;
-    while (i < spec.size() && std::strchr("-+ 0#", spec[i])) ++i;
+    while (i < conv.size() && std::strchr("-+ 0#", conv[i])) ++i;
     size_t digits = 0;
-    while (i < spec.size() && std::isdigit(static_cast<unsigned char>(spec[i])) && digits < 3) ++i, ++digits;
-    if (i < spec.size() && spec[i] == '.') {
+    while (i < conv.size() && std::isdigit(static_cast<unsigned char>(conv[i])) && digits < 3) ++i, ++digits;
+    if (i < conv.size() && conv[i] == '.') {
         ++i;
         digits = 0;
-        while (i < spec.size() && std::isdigit(static_cast<unsigned char>(spec[i])) && digits < 3) ++i, ++digits;
+        while (i < conv.size() && std::isdigit(static_cast<unsigned char>(conv[i])) && digits < 3) ++i, ++digits;
     }
-    return i + 1 == spec.size() && (spec[i] == 'f' || spec[i] == 's');
+    return i + 1 == conv.size() && (conv[i] == 'f' || conv[i] == 's');
 }
 }  // namespace
 
@@ -660,12 +660,12 @@ std::string format_tooltip(const char* text, const kv::TooltipArg* args, uint32_
             while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])) && j - i < 4) n = n * 10 + (s[j++] - '0');
             const size_t close = (j < s.size() && s[j] == '!') ? s.find('!', j + 1) : std::string::npos;
             if (n >= 1 && n <= count && args && close != std::string::npos) {
-                const std::string spec = s.substr(j + 1, close - j - 1);
-                if (valid_spec(spec)) {
+                const std::string conv = s.substr(j + 1, close - j - 1);
+                if (valid_conversion(conv)) {
                     const kv::TooltipArg& a = args[n - 1];
                     char buf[256];
-                    const std::string fmt = "%" + spec;
-                    if (spec.back() == 'f') {
+                    const std::string fmt = "%" + conv;
+                    if (conv.back() == 'f') {
                         const double v = a.number ? a.number(0, 0, 0, 0, 0, 0) : 0.0;
                         std::snprintf(buf, sizeof buf, fmt.c_str(), v);
                     } else {

@@ -289,8 +289,8 @@ private:
     std::vector<const MouseArea*> hovered_;  // areas under the pointer
 };
 
-// Formats a tooltip text: each %n!spec! placeholder is replaced by argument n
-// formatted with spec (a printf conversion of f or s, with optional width and
+// Formats a tooltip text: each %n!conv! placeholder is replaced by argument n
+// formatted with conv (a printf conversion of f or s, with optional width and
 // precision). A malformed placeholder or one naming a missing argument is
 // kept as written.
 std::string format_tooltip(const char* text, const kv::TooltipArg* args, uint32_t count);
