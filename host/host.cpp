@@ -228,7 +228,8 @@ int32_t Host::named_id(const char* name) {
     ++calls.named_variable_id;
     if (!name) return -1;
     auto it = named_ids_.find(name);
-    return it == named_ids_.end() ? -1 : it->second;
+    if (it != named_ids_.end()) return it->second;
+    return create_named_variables ? register_named(name) : -1;
 }
 
 int32_t Host::units_id(const char* units) {

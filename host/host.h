@@ -107,6 +107,10 @@ public:
     // --- Named variables with units --------------------------------------------
     // Ids are created on registration; NamedVariableId does not create names.
     int32_t register_named(const std::string& name, double value = 0.0);
+    // Whether NamedVariableId creates a name it does not know (as a simulator
+    // does for variables of add-on gauges); off by default, so tests see lookups
+    // of unknown names fail.
+    bool create_named_variables = false;
     void set_named(const std::string& name, double value);
     std::optional<double> named(const std::string& name) const;
     std::vector<std::string> named_names() const { return named_names_; }

@@ -25,6 +25,8 @@ afresh, sets the given values, starts GAUGE and updates it once.
   render MODULE GAUGE OUT.png [SET...] [--size WxH] [--night]
                                        draw the gauge to a PNG file
   click|press|move|hover MODULE GAUGE X Y [SET...]
+                                       (click: the pointer moves to X Y, then
+                                       the button goes down and up)
   release MODULE GAUGE X Y [SET...]    press at X Y, then release
   drag MODULE GAUGE X Y X2 Y2 [SET...] press at X Y, then drag to X2 Y2
                                        do one pointer step and print what changed
@@ -194,12 +196,18 @@ struct Session {
             case Setting::kSim: host.set_sim(s.sim_id, s.value); break;
         }
     }
-    // Load, set, start, check the names set, update once.
+    // Load the module and start every gauge of it in table order, as the
+    // simulator does with the whole panel placed (one gauge may connect the
+    // cells of another). The systems model then registers every cell the
+    // gauges asked for, the values given are set (a name no gauge asked for is
+    // a typo), and the chosen gauge is updated once.
     void open(const std::string& module_arg, const std::string& gauge_arg, const std::vector<Setting>& settings) {
+        host.create_named_variables = true;
         module = &load(host, module_arg);
         gauge = &gauge_of(*module, gauge_arg);
         for (const Setting& s : settings) apply(s);
-        gauge->start();
+        for (kvhost::Gauge* g : module->gauges()) g->start();
+        for (const std::string& name : host.requested_cells()) host.register_cell(name);
         started = true;
         for (const Setting& s : settings) apply(s);
         gauge->update();
@@ -252,7 +260,11 @@ bool pointer_step_word(const std::string& w) {
 
 // A pointer step; returns false if `word` is no pointer step.
 bool pointer_step(kvhost::Gauge& g, const std::string& word, const std::vector<int32_t>& p) {
-    if (word == "click") g.click(p.at(0), p.at(1));
+    if (word == "click") {
+        // A user's click: the pointer arrives, then the button goes down and up.
+        g.move(p.at(0), p.at(1));
+        g.click(p.at(0), p.at(1));
+    }
     else if (word == "press") g.press(p.at(0), p.at(1));
     else if (word == "drag") g.drag(p.at(0), p.at(1));
     else if (word == "move") g.move(p.at(0), p.at(1));
@@ -378,26 +390,27 @@ constexpr const char* kNightCells[] = {"iNightVar", "bWheelNightVar", "bNightSwR
 void previews(const std::string& out_dir, const std::vector<std::string>& modules) {
     for (const std::string& name : modules) {
         const std::string file = module_name(name);
+        // The module's gauges and the lighting cells it uses (setting one it
+        // does not use would be refused as a typo).
         std::vector<std::string> gauges;
+        std::vector<Setting> night;
         {
             kvhost::Host host;
-            for (kvhost::Gauge* g : load(host, name).gauges()) gauges.push_back(g->name());
+            for (kvhost::Gauge* g : load(host, name).gauges()) {
+                gauges.push_back(g->name());
+                g->start();
+            }
+            for (const char* c : kNightCells)
+                if (host.requested_cells().count(c)) night.push_back({Setting::kCell, c, 0, 1.0});
         }
         std::filesystem::create_directories(out_dir + "/" + file);
         for (const std::string& gauge : gauges) {
-            for (bool night : {false, true}) {
+            for (bool at_night : {false, true}) {
                 Session s;  // a fresh module for each picture: nothing carries over
-                std::vector<Setting> settings;
-                if (night)
-                    for (const char* c : kNightCells) settings.push_back({Setting::kCell, c, 0, 1.0});
-                s.module = &load(s.host, name);
-                s.gauge = &gauge_of(*s.module, gauge);
-                for (const Setting& st : settings) s.apply(st);
-                s.gauge->start();
-                s.gauge->update();
+                s.open(name, gauge, at_night ? night : std::vector<Setting>{});
                 kvhost::RenderOptions o;
-                o.night = night;
-                s.render(out_dir + "/" + file + "/" + gauge + (night ? "-night.png" : "-day.png"), o);
+                o.night = at_night;
+                s.render(out_dir + "/" + file + "/" + gauge + (at_night ? "-night.png" : "-day.png"), o);
             }
         }
         std::cout << file << ": " << gauges.size() << " gauges\n";
