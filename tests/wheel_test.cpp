@@ -118,4 +118,32 @@ TEST_F(WheelTest, GaugesIgnoreThePointer) {
     EXPECT_TRUE(host.key_events.empty());
 }
 
+TEST_F(WheelTest, ModulesLoadedTogetherShareOneRegistry) {
+    // A second copy of this module and another module in the same host: each
+    // has its own statics, and all of them meet in the host's cells.
+    kvhost::Module& second = host.load_module("korvan_wheel");
+    kvhost::Module& panel = host.load_module("panel");
+    ASSERT_EQ(host.modules().size(), 3u);
+    host.register_cell("bWheelNightVar");
+    host.register_cell("iNightVar");
+    for (kvhost::Module* m : {&module, &second, &panel})
+        for (auto* g : m->gauges()) g->start();
+
+    host.set_cell("bWheelNightVar", 1);
+    for (kvhost::Module* m : {&module, &second}) {
+        kvhost::Gauge& g = m->gauge("Right");
+        g.update();
+        EXPECT_EQ(frame(g), 1) << m->name();
+    }
+    EXPECT_NE(module.gauge("Main").root(), second.gauge("Main").root());
+
+    kvhost::Gauge& oh_up = panel.gauge("oh_up");
+    kv::ElementHeader* overlay = oh_up.root()->children[0];
+    oh_up.update();
+    EXPECT_EQ(oh_up.state(overlay).value[0], -1);
+    host.set_cell("iNightVar", 1);
+    oh_up.update();
+    EXPECT_EQ(oh_up.state(overlay).value[0], 0);
+}
+
 }  // namespace
