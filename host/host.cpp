@@ -346,7 +346,8 @@ void Gauge::set_size(int32_t width, int32_t height) {
 
 std::pair<int32_t, int32_t> Gauge::design_size() {
     if (width_ > 0 && height_ > 0) return {width_, height_};
-    if (const Bitmap* bg = module_.bitmaps().find(root()->bitmap)) return {bg->width, bg->height};
+    if (root())
+        if (const Bitmap* bg = module_.bitmaps().find(root()->bitmap)) return {bg->width, bg->height};
     // No picture yet: wide enough for the default size, tall enough for every
     // element's position with room for its placeholder.
     int32_t w = header_->default_size > 0 && header_->default_size <= 4096 ? int32_t(header_->default_size) : 256;
@@ -360,40 +361,45 @@ std::pair<int32_t, int32_t> Gauge::design_size() {
 
 void Gauge::start() {
     Serving s(module_.host(), this);
-    if (width_ == 0 || height_ == 0)
-        if (const Bitmap* bg = module_.bitmaps().find(root()->bitmap)) set_size(bg->width, bg->height);
+    kv::ElementHeader* const bg = root();
+    if ((width_ == 0 || height_ == 0) && bg)
+        if (const Bitmap* b = module_.bitmaps().find(bg->bitmap)) set_size(b->width, b->height);
     service(kv::kServiceBeforeQuery);
-    header_->query();
-    // Install: the host hands the background its image record.
-    auto* bg = reinterpret_cast<kv::StaticImageElement*>(root());
-    bg->image = &installed_;
-    header_->install(static_cast<uint32_t>(height_));
+    if (header_->query) header_->query();
+    // Install: the host hands the background its image record. Only a static
+    // image has that word; in other kinds it is part of the module's data.
+    if (bg && bg->kind == kv::kStaticImage) reinterpret_cast<kv::StaticImageElement*>(bg)->image = &installed_;
+    if (header_->install) header_->install(static_cast<uint32_t>(height_));
     service(kv::kServiceInstalled);
-    header_->initialize();
+    if (header_->initialize) header_->initialize();
     service(kv::kServiceConnected);
 }
 
 void Gauge::update() {
     Serving s(module_.host(), this);
     service(kv::kServiceBeforeUpdate);
-    header_->update();
+    if (header_->update) header_->update();
     service(kv::kServiceBeforeDraw);
-    header_->draw();
+    if (header_->draw) header_->draw();
 }
 
 std::vector<std::pair<kv::ElementHeader*, int>> Gauge::elements() {
     std::vector<std::pair<kv::ElementHeader*, int>> out;
     // Depth first: an element, then each child in list order with its subtree.
+    // An element met again (listed twice, or a list leading back up the tree)
+    // is not walked again, so the walk ends and nothing is drawn twice.
     struct Walk {
         std::vector<std::pair<kv::ElementHeader*, int>>& out;
+        std::set<const kv::ElementHeader*> seen;
         void operator()(kv::ElementHeader* e, int depth) {
-            if (!e || depth > 64) return;
+            if (!e || depth > 64 || !seen.insert(e).second) return;
             out.emplace_back(e, depth);
             if (e->children)
-                for (size_t i = 0; i < 256 && e->children[i]; ++i) (*this)(e->children[i], depth + 1);
+                for (size_t i = 0; i < kMaxChildren && e->children[i]; ++i) (*this)(e->children[i], depth + 1);
         }
     };
-    for (size_t i = 0; header_->elements && header_->elements[i] && i < 8; ++i) Walk{out}(header_->elements[i], 0);
+    Walk walk{out, {}};
+    for (size_t i = 0; header_->elements && i < 8 && header_->elements[i]; ++i) walk(header_->elements[i], 0);
     return out;
 }
 
@@ -467,6 +473,18 @@ void Gauge::evaluate() {
 
 // ----------------------------------------------------------------- mouse areas
 
+namespace {
+// Coordinates are summed wide and held within the 32-bit range, so that boxes
+// near the ends of the range neither wrap round nor overflow.
+int32_t clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+// A box corner in gauge coordinates: a parent's corner plus an offset.
+int32_t offset_by(int32_t origin, int32_t offset) { return clamp32(int64_t(origin) + offset); }
+// Whether (x, y) lies in the box.
+bool box_contains(int32_t bx, int32_t by, int32_t w, int32_t h, int32_t x, int32_t y) {
+    return x >= bx && y >= by && int64_t(x) < int64_t(bx) + w && int64_t(y) < int64_t(by) + h;
+}
+}  // namespace
+
 void Gauge::parse_mouse_list() {
     const kv::MouseRect* r = header_->mouse;
     if (!r) return;
@@ -475,7 +493,10 @@ void Gauge::parse_mouse_list() {
         bool whole;
     };
     std::vector<Frame> stack;
-    for (size_t i = 0; i < 4096 && r[i].kind != kv::kMouseEnd; ++i) {
+    // The list ends at its end entry, or where its outer parent closes: a list
+    // that lacks the end entry is not read past its frame.
+    bool closed = false;
+    for (size_t i = 0; i < 4096 && !closed && r[i].kind != kv::kMouseEnd; ++i) {
         const kv::MouseRect& m = r[i];
         switch (m.kind) {
             case kv::kMouseParent:
@@ -486,18 +507,19 @@ void Gauge::parse_mouse_list() {
                 } else {
                     const Frame& top = stack.back();
                     const int32_t ox = stack.size() == 1 ? 0 : top.x, oy = stack.size() == 1 ? 0 : top.y;
-                    stack.push_back({ox + m.x, oy + m.y, m.width, m.height, false});
+                    stack.push_back({offset_by(ox, m.x), offset_by(oy, m.y), m.width, m.height, false});
                 }
                 break;
             case kv::kMouseEndParent:
                 if (!stack.empty()) stack.pop_back();
+                closed = stack.empty();
                 break;
             case kv::kMouseChild: {
                 int32_t ox = 0, oy = 0;
                 if (stack.size() > 1) ox = stack.back().x, oy = stack.back().y;
                 const bool whole = m.x <= 0 && m.y <= 0 && ((m.width == 0 && m.height == 0) ||
                                                             (width_ > 0 && m.width >= width_ && m.height >= height_));
-                areas_.push_back({&m, ox + m.x, oy + m.y, m.width, m.height, whole});
+                areas_.push_back({&m, offset_by(ox, m.x), offset_by(oy, m.y), m.width, m.height, whole});
                 break;
             }
             case kv::kMouseTooltip:
@@ -515,7 +537,7 @@ void Gauge::parse_mouse_list() {
 
 bool Gauge::contains(const MouseArea& a, int32_t x, int32_t y) const {
     if (a.width == 0 && a.height == 0) return true;  // whole gauge
-    return x >= a.x && y >= a.y && x < a.x + a.width && y < a.y + a.height;
+    return box_contains(a.x, a.y, a.width, a.height, x, y);
 }
 
 std::vector<const MouseArea*> Gauge::hits(int32_t x, int32_t y, uint32_t bit) {
@@ -534,7 +556,7 @@ std::vector<const MouseArea*> Gauge::hits(int32_t x, int32_t y, uint32_t bit) {
 void Gauge::deliver(const MouseArea& a, int32_t x, int32_t y, uint32_t flags) {
     if (!a.rect->handler.callback) return;
     Serving s(module_.host(), this);
-    const kv::MousePoint p{x - a.x, y - a.y};
+    const kv::MousePoint p{clamp32(int64_t(x) - a.x), clamp32(int64_t(y) - a.y)};
     a.rect->handler.callback(&p, flags);
 }
 
@@ -622,7 +644,7 @@ std::optional<std::string> Gauge::tooltip(int32_t x, int32_t y) {
     const TooltipArea* found = nullptr;
     for (const TooltipArea& t : tooltip_areas_) {
         const bool whole = t.width == 0 && t.height == 0;
-        if (whole || (x >= t.x && y >= t.y && x < t.x + t.width && y < t.y + t.height))
+        if (whole || box_contains(t.x, t.y, t.width, t.height, x, y))
             if (!found || !whole) found = &t;
     }
     if (!found || !found->tooltip->handler.text) return std::nullopt;
@@ -636,9 +658,14 @@ std::optional<std::string> Gauge::tooltip(int32_t x, int32_t y) {
 namespace {
 // A placeholder's conversion, handed to printf only when it is flags, width,
 // precision and one conversion letter, f or s; anything else is left as text.
+// A text conversion takes only the left-justify flag: the others are defined
+// for numbers alone.
 bool valid_conversion(const std::string& conv) {
+    if (conv.empty()) return false;
+    const char* const flags = conv.back() == 's' ? "-" : "-+ 0#";
     size_t i = 0;
-    while (i < conv.size() && std::strchr("-+ 0#", conv[i])) ++i;
+    while (i < conv.size() && std::strchr(flags, conv[i])) ++i;
+    if (i < conv.size() && conv[i] == '0') return false;  // a zero flag the text may not take
     size_t digits = 0;
     while (i < conv.size() && std::isdigit(static_cast<unsigned char>(conv[i])) && digits < 3) ++i, ++digits;
     if (i < conv.size() && conv[i] == '.') {

@@ -218,17 +218,22 @@ struct TooltipArea {
 
 class Gauge {
 public:
+    static constexpr size_t kMaxChildren = 120;
+
     Gauge(Module& module, kv::GaugeHeader* header);
 
-    const char* name() const { return header_->name; }
+    // The gauge's name; "" for a header without one.
+    const char* name() const { return header_->name ? header_->name : ""; }
     kv::GaugeHeader* header() { return header_; }
     Module& module() { return module_; }
-    kv::ElementHeader* root() { return header_->elements[0]; }
+    // The first entry of the element list; null when the gauge has none.
+    kv::ElementHeader* root() { return header_->elements ? header_->elements[0] : nullptr; }
 
     // Sends one service number to the gauge callback.
     void service(int32_t number, uint32_t extra = 0);
-    // The usual start: install (with the design height), initialise, services 0, 14, 3.
-    // A gauge with no size set takes its background bitmap's size first.
+    // The usual start: service 0, query, install (with the design height),
+    // service 3, initialise, service 14. A gauge with no size set takes its
+    // background bitmap's size first.
     void start();
     // Service 6, the standard update routine (which evaluates the tree), service 10.
     void update();
@@ -242,7 +247,9 @@ public:
     // bitmap's, else an estimate from its elements' positions.
     std::pair<int32_t, int32_t> design_size();
 
-    // Elements in drawing order (depth first) with their depth.
+    // Elements in drawing order (depth first) with their depth. Each element
+    // is listed once, however often the records name it, and a child list is
+    // read for at most kMaxChildren entries.
     std::vector<std::pair<kv::ElementHeader*, int>> elements();
     const ElementState& state(const kv::ElementHeader* e) const;
     ElementState& state(const kv::ElementHeader* e) { return states_[e]; }
