@@ -17,7 +17,7 @@ void unwrap_dial(const kv::NonlinearityPoint* table, uint32_t count, double pivo
         out[i] = a;
     }
     // First and last point the same: the scale closes the circle, one full turn.
-    if (count > 2 && table[0].x == table[count - 1].x && table[0].y == table[count - 1].y)
+    if (count >= 2 && table[0].x == table[count - 1].x && table[0].y == table[count - 1].y)
         out[count - 1] = out[0] + 360.0;
 }
 

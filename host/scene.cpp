@@ -71,8 +71,10 @@ PlaceholderSize placeholder_size(uint32_t kind, bool root, bool window) {
 
 double moving_offset(double value, double start, double end, double window_size, double picture_size) {
     if (start == end || !std::isfinite(value)) return 0.0;
-    const double t = std::clamp((value - start) / (end - start), 0.0, 1.0);
-    return t * (window_size - picture_size);
+    const double t = (value - start) / (end - start);
+    // A range with an end that is not a number leaves the picture where it starts.
+    if (std::isnan(t)) return 0.0;
+    return std::clamp(t, 0.0, 1.0) * (window_size - picture_size);
 }
 
 Scene build_scene(Gauge& gauge, BitmapSet& bitmaps) {

@@ -179,6 +179,9 @@ TEST(FormatTooltip, ConvertsOnlyValidatedNumberAndTextSpecs) {
         {"%1!8.1f!|", "  1234.6|"},
         {"%2!1s! and %2!-4s!|", "Up and Up  |"},
         {"%1!n! %1!1.0d! %1!%s! %1!1.0x!", "%1!n! %1!1.0d! %1!%s! %1!1.0x!"},  // never handed to printf
+        // Zero padding and the alternate form are number flags: a text takes neither.
+        {"%2!05s!|%2!#s!|%2!-05s!", "%2!05s!|%2!#s!|%2!-05s!"},
+        {"%1!08.1f!|%1!#.0f!|%1!+.0f!", "001234.6|1235.|+1235"},
         {"%1!9999.0f!", "%1!9999.0f!"},  // widths are kept small
         {"%1!1.0f", "%1!1.0f"},
         {"%12345!1.0f!", "%12345!1.0f!"},

@@ -192,6 +192,21 @@ TEST_F(SceneTest, MovingImagesRunBetweenTheirRangeEnds) {
     }
 }
 
+TEST(MovingOffset, RunsBetweenTheEndsAndStaysFiniteOnBrokenRanges) {
+    // Window 30, picture 300: the offset runs from 0 to -270.
+    const double nan = std::nan(""), inf = INFINITY;
+    const struct {
+        double value, start, end, offset;
+    } cases[] = {
+        {0, 0, 10, 0},     {10, 0, 10, -270}, {5, 10, 0, -135}, {-1, 0, 10, 0},
+        {nan, 0, 10, 0},   {5, nan, 10, 0},   {5, 0, nan, 0},   {5, -inf, inf, 0},
+        {5, 0, inf, 0},    {inf, 0, 10, 0},   {3, 3, 3, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kvhost::moving_offset(c.value, c.start, c.end, 30, 300), c.offset)
+            << c.value << " on " << c.start << " .. " << c.end;
+}
+
 TEST_F(SceneTest, SliderFollowsItsBoundSimulatorVariableAlongYOnly) {
     kvhost::Gauge& g = started("moving");
     for (double v : {0.0, 0.5, -0.25}) {
@@ -245,6 +260,28 @@ TEST_F(SceneTest, MissingArtBecomesMarkedPlaceholders) {
     // With no background picture the scene still has a size that holds the elements.
     EXPECT_GE(s.width, 100);
     EXPECT_GE(s.height, 100);
+}
+
+TEST(Dial, AScaleWhoseEndsMeetTurnsOnceRound) {
+    // About the pivot 10, 10: first and last point at one place close the circle,
+    // whatever the number of points between them.
+    const struct {
+        std::vector<kv::NonlinearityPoint> table;
+        double half_way;  // angle of the value half-way along the scale
+    } cases[] = {
+        {{{10, 0, 0, 0}, {10, 0, 100, 0}}, 90},                   // two points at 12 o'clock
+        {{{20, 10, 0, 0}, {0, 10, 50, 0}, {20, 10, 100, 0}}, 180},  // 3, 9 and 3 o'clock
+        {{{10, 20, 100, 0}, {10, 20, 0, 0}}, 270},                  // falling values, from 6 o'clock
+    };
+    for (const auto& c : cases) {
+        const uint32_t n = static_cast<uint32_t>(c.table.size());
+        std::vector<double> a(n);
+        kvhost::unwrap_dial(c.table.data(), n, 10, 10, a.data());
+        EXPECT_DOUBLE_EQ(a[n - 1] - a[0], 360) << n << " points";
+        const double mid = (c.table[0].value + c.table[n - 1].value) / 2;
+        EXPECT_DOUBLE_EQ(std::fmod(kvhost::dial_angle(c.table.data(), a.data(), n, mid), 360.0), c.half_way)
+            << n << " points";
+    }
 }
 
 TEST(Dial, UnwrapsPastTwelveOClockAndHandlesFlatSegments) {
