@@ -3,8 +3,11 @@
 namespace kv {
 
 NamedVar::~NamedVar() {
-    variable_id_ = -1;
-    units_id_ = -1;
+    // The optimiser treats plain stores into an object whose life is ending as
+    // dead and drops them; volatile stores stay, so the ids do read -1 after
+    // unload.
+    *static_cast<volatile int32_t*>(&variable_id_) = -1;
+    *static_cast<volatile int32_t*>(&units_id_) = -1;
 }
 
 int32_t NamedVar::connect(const char* name, const char* units) {

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "framework/module_entry.h"
 #include "framework/named_var.h"
@@ -215,6 +216,22 @@ TEST_F(FrameworkTest, NamedConnectWithANameReplacesItAndLooksItUpAgain) {
     EXPECT_EQ(var.get(), 0);
     EXPECT_EQ(var.connect("b999NotThere"), 0);
     EXPECT_LT(var.variable_id(), 0);
+}
+
+TEST_F(FrameworkTest, DestroyingANamedVariableResetsBothIds) {
+    // What a module's global accessor leaves behind at unload: the destructor
+    // runs on the object in place and its ids must read -1 afterwards.
+    host.register_named("b027CovVar");
+    alignas(kv::NamedVar) unsigned char storage[sizeof(kv::NamedVar)];
+    auto* var = new (storage) kv::NamedVar("b027CovVar", "bool");
+    ASSERT_EQ(var->connect(), 1);
+    ASSERT_GE(var->variable_id(), 0);
+    ASSERT_GE(var->units_id(), 0);
+    var->~NamedVar();
+    int32_t ids[2];
+    std::memcpy(ids, storage + sizeof(void*), sizeof ids);  // the two ids follow the table pointer
+    EXPECT_EQ(ids[0], -1);
+    EXPECT_EQ(ids[1], -1);
 }
 
 TEST_F(FrameworkTest, NamedTextsAreCutToTheirFieldsAndTerminated) {
