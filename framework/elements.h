@@ -41,16 +41,23 @@ struct ElementHeader {
     uint32_t host14;
 };
 KV_ASSERT_SIZE(ElementHeader, 60);
+KV_ASSERT_OFFSET(ElementHeader, bitmap, 4);
+KV_ASSERT_OFFSET(ElementHeader, x, 8);
+KV_ASSERT_OFFSET(ElementHeader, y, 12);
 KV_ASSERT_OFFSET(ElementHeader, offset_x, 24);
+KV_ASSERT_OFFSET(ElementHeader, offset_y, 28);
 KV_ASSERT_OFFSET(ElementHeader, gauge, 32);
 KV_ASSERT_OFFSET(ElementHeader, children, 40);
+KV_ASSERT_OFFSET(ElementHeader, failure, 44);
 KV_ASSERT_OFFSET(ElementHeader, image_flags, 48);
+KV_ASSERT_OFFSET(ElementHeader, aux_flags, 52);
 
 // The host's record of an installed bitmap; modules read only its height.
 struct InstalledImage {
     uint32_t host0, host1;
     int32_t height;
 };
+KV_ASSERT_OFFSET(InstalledImage, height, 8);
 
 struct SourceBinding {
     ModuleVar source;
@@ -66,6 +73,8 @@ struct NonlinearityPoint {
     double angle;  // the host's working word
 };
 KV_ASSERT_SIZE(NonlinearityPoint, 24);
+KV_ASSERT_OFFSET(NonlinearityPoint, value, 8);
+KV_ASSERT_OFFSET(NonlinearityPoint, angle, 16);
 
 struct StaticImageElement {
     ElementHeader header;
@@ -126,6 +135,7 @@ struct IconElement {
     uint32_t host34;
 };
 KV_ASSERT_SIZE(IconElement, 140);
+KV_ASSERT_OFFSET(IconElement, source, 60);
 KV_ASSERT_OFFSET(IconElement, switch_mode, 92);
 KV_ASSERT_OFFSET(IconElement, frames, 112);
 KV_ASSERT_OFFSET(IconElement, callback, 132);
@@ -145,6 +155,7 @@ struct MovingImageElement {
     uint32_t host63[4];
 };
 KV_ASSERT_SIZE(MovingImageElement, 268);
+KV_ASSERT_OFFSET(MovingImageElement, x_source, 60);
 KV_ASSERT_OFFSET(MovingImageElement, x_start, 92);
 KV_ASSERT_OFFSET(MovingImageElement, x_end, 100);
 KV_ASSERT_OFFSET(MovingImageElement, y_source, 112);
@@ -167,6 +178,9 @@ struct SpriteElement {
     uint32_t host82[6];
 };
 KV_ASSERT_SIZE(SpriteElement, 352);
+KV_ASSERT_OFFSET(SpriteElement, x, 60);
+KV_ASSERT_OFFSET(SpriteElement, y, 100);
+KV_ASSERT_OFFSET(SpriteElement, rotation, 140);
 KV_ASSERT_OFFSET(SpriteElement, x.scale, 92);
 KV_ASSERT_OFFSET(SpriteElement, y.scale, 132);
 KV_ASSERT_OFFSET(SpriteElement, rotation.scale, 172);

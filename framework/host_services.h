@@ -93,6 +93,7 @@ struct ImportTableRecord {
 };
 KV_ASSERT_SIZE(ImportTableRecord, 16);
 KV_ASSERT_OFFSET(ImportTableRecord, panels, 4);
+KV_ASSERT_OFFSET(ImportTableRecord, end_id, 8);
 
 #pragma pack(pop)
 

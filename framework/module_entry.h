@@ -49,9 +49,16 @@ struct GaugeHeader {
     uint32_t host24[27];
 };
 KV_ASSERT_SIZE(GaugeHeader, 204);
+KV_ASSERT_OFFSET(GaugeHeader, name, 4);
 KV_ASSERT_OFFSET(GaugeHeader, elements, 8);
 KV_ASSERT_OFFSET(GaugeHeader, query, 12);
+KV_ASSERT_OFFSET(GaugeHeader, install, 16);
+KV_ASSERT_OFFSET(GaugeHeader, initialize, 20);
+KV_ASSERT_OFFSET(GaugeHeader, update, 24);
+KV_ASSERT_OFFSET(GaugeHeader, generate, 28);
+KV_ASSERT_OFFSET(GaugeHeader, draw, 32);
 KV_ASSERT_OFFSET(GaugeHeader, kill, 36);
+KV_ASSERT_OFFSET(GaugeHeader, reserved, 40);
 KV_ASSERT_OFFSET(GaugeHeader, default_size, 44);
 KV_ASSERT_OFFSET(GaugeHeader, mouse, 80);
 KV_ASSERT_OFFSET(GaugeHeader, callback, 84);
@@ -68,6 +75,9 @@ struct LinkageRecord {
     uint32_t version;
     GaugeHeader* gauges[N + 1];
 };
+KV_ASSERT_OFFSET(LinkageRecord<1>, init, 4);
+KV_ASSERT_OFFSET(LinkageRecord<1>, deinit, 8);
+KV_ASSERT_OFFSET(LinkageRecord<1>, version, 20);
 KV_ASSERT_OFFSET(LinkageRecord<1>, gauges, 24);
 KV_ASSERT_SIZE(LinkageRecord<6>, 52);
 

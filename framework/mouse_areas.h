@@ -76,6 +76,9 @@ struct MouseRect {
     const TooltipArg* args;
 };
 KV_ASSERT_SIZE(MouseRect, 44);
+KV_ASSERT_OFFSET(MouseRect, x, 4);
+KV_ASSERT_OFFSET(MouseRect, height, 16);
+KV_ASSERT_OFFSET(MouseRect, help_id, 24);
 KV_ASSERT_OFFSET(MouseRect, cursor, 20);
 KV_ASSERT_OFFSET(MouseRect, events, 28);
 KV_ASSERT_OFFSET(MouseRect, event_id_or_args, 32);
