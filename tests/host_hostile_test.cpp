@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 
 #include "host/host.h"
 
@@ -14,6 +15,7 @@ protected:
         host.art_dir = ::testing::TempDir() + "/no-art";
         host.register_cell("iCountVar");
         host.register_cell("iHitsVar");
+        host.register_cell("fOddVar");
     }
     kvhost::Host host;
     kvhost::Module& module = host.load(KORVAN_TEST_MODULES_DIR "/korvan_fixture_hostile.so");
@@ -84,10 +86,42 @@ TEST_F(HostileTest, ARootThatIsNotAStaticImageKeepsItsRecord) {
 
 TEST_F(HostileTest, AGaugeWithoutANameIsListedUnderTheEmptyName) {
     const auto gauges = module.gauges();
-    ASSERT_EQ(gauges.size(), 8u);
+    ASSERT_EQ(gauges.size(), 9u);
     EXPECT_STREQ(gauges[6]->name(), "");
     EXPECT_EQ(module.find_gauge("absent"), nullptr);
     EXPECT_EQ(&module.gauge("mouse"), gauges[7]);
+}
+
+TEST_F(HostileTest, TablesOfNoOrOneEntryAndValuesThatAreNotNumbers) {
+    kvhost::Gauge& g = module.gauge("dials");
+    g.start();
+    auto angle = [&](size_t child) { return *g.state(g.root()->children[child]).angle; };
+    auto icon_ops = [&] {
+        size_t n = 0;
+        for (const kvhost::DrawOp& op : g.scene().ops) n += op.element == g.root()->children[3];
+        return n;
+    };
+    const double nan = std::nan(""), inf = INFINITY;
+    const struct {
+        double value;
+        double no_entries, one_entry, limited;  // needle angles after the update
+        size_t icons;                           // icon pictures drawn
+    } cases[] = {
+        {30, 30, 90, 30, 0},     // first update: the limited needle is placed at once
+        {40, 40, 90, 36, 0},     // no entries: the value is the angle; one entry: its point
+        {nan, 40, 90, 36, 0},    // not a number: every needle stays, the icon draws nothing
+        {inf, 40, 90, 36, 0},
+        {-inf, 40, 90, 36, 0},
+        {1, 1, 90, 30, 1},
+    };
+    for (const auto& c : cases) {
+        host.set_cell("fOddVar", c.value);
+        g.update();
+        EXPECT_DOUBLE_EQ(angle(0), c.no_entries) << c.value;
+        EXPECT_DOUBLE_EQ(angle(1), c.one_entry) << c.value;
+        EXPECT_DOUBLE_EQ(angle(2), c.limited) << c.value;
+        EXPECT_EQ(icon_ops(), c.icons) << c.value;
+    }
 }
 
 TEST_F(HostileTest, MouseListEndsWithItsOuterParentAndFarBoxesStillHit) {

@@ -1,6 +1,8 @@
 // korvan_wheel through the stand-in host: gauge table, services and frames.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "host/host.h"
 
 namespace {
@@ -102,6 +104,17 @@ TEST_F(WheelTest, StandardRoutinesServeTheFirstGaugesRoot) {
     kvhost::Gauge& right = module.gauge("Right");
     right.update();
     EXPECT_EQ(host.last_element_list_root, module.gauge("Main").root());
+    // Each of the seven, called through the second gauge's header.
+    kv::GaugeHeader* h = right.header();
+    const std::function<void()> routines[] = {h->query, [h] { h->install(372); }, h->initialize, h->update,
+                                              [h] { h->generate(1); }, h->draw, h->kill};
+    for (size_t i = 0; i < std::size(routines); ++i) {
+        host.last_element_list_root = nullptr;
+        const uint64_t before = host.calls.element_list;
+        routines[i]();
+        EXPECT_EQ(host.calls.element_list, before + 1) << "routine " << i;
+        EXPECT_EQ(host.last_element_list_root, module.gauge("Main").root()) << "routine " << i;
+    }
 }
 
 TEST_F(WheelTest, GaugesIgnoreThePointer) {
