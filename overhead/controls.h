@@ -135,6 +135,40 @@ struct Family {
     static constexpr std::array<MouseRect, 0> areas() { return {}; }
 };
 
+// A family drawn as one icon a row: Derived::icon_of(row) is the record the host
+// sees, Derived::data_of(row) what its callback reads behind it.
+template <const auto& R, class Derived, class Data, class Base = Family<R>>
+struct IconRecords : Base {
+    using Record = kv::Bound<kv::IconElement, Data>;
+    static constinit inline std::array<Record, std::size(R)> records = per_row<Record>(
+        R, [](const auto& r, size_t) { return Record{Derived::icon_of(r), Derived::data_of(r)}; });
+    static constexpr auto elements() { return headers(records); }
+};
+
+// One action area a row: Derived::area_of(row) gives its box, cursor and
+// events, Derived::act(i, flags) what the pointer does there. Each row gets a
+// mouse callback of its own, since the host tells a callback nothing but the
+// point and the event.
+struct AreaSpec {
+    Box box;
+    int32_t cursor;
+    uint32_t events;
+};
+template <const auto& R, class Derived, class Base = Family<R>>
+struct RowAreas : Base {
+    template <size_t I>
+    static int32_t KV_CALL handle(const kv::MousePoint*, uint32_t flags) {
+        Derived::act(I, flags);
+        return 1;
+    }
+    static constexpr auto areas() {
+        return for_rows<std::size(R)>([](auto i) {
+            const AreaSpec a = Derived::area_of(R[i]);
+            return area(a.box, a.cursor, a.events, handle<i>);
+        });
+    }
+};
+
 // A gauge's root child list: the families' elements in drawing order, then null.
 template <class... F>
 constexpr auto element_list() {
@@ -291,12 +325,11 @@ struct LampRow {
     Point at;
 };
 template <const auto& R, GaugeHeader* G>
-struct Lamps : Family<R> {
-    using Record = kv::Bound<kv::IconElement, CellRef>;
-    static constinit inline std::array<Record, std::size(R)> records = per_row<Record>(R, [](const LampRow& r, size_t) {
-        return Record{kv::icon(r.bitmap, r.at.x, r.at.y, 1, 0x87, lamp_frame, G), {r.cell}};
-    });
-    static constexpr auto elements() { return headers(records); }
+struct Lamps : IconRecords<R, Lamps<R, G>, CellRef> {
+    static constexpr kv::IconElement icon_of(const LampRow& r) {
+        return kv::icon(r.bitmap, r.at.x, r.at.y, 1, 0x87, lamp_frame, G);
+    }
+    static constexpr CellRef data_of(const LampRow& r) { return {r.cell}; }
 };
 
 // Two-position switches: the switch picture and a click that toggles the cell.
@@ -307,21 +340,13 @@ struct ToggleRow {
     Box area;
 };
 template <const auto& R, GaugeHeader* G>
-struct Toggles : Family<R> {
-    using Record = kv::Bound<kv::IconElement, SwitchData>;
-    static constinit inline std::array<Record, std::size(R)> records = per_row<Record>(R, [](const ToggleRow& r, size_t) {
-        return Record{kv::icon(1111, r.at.x, r.at.y, 6, 0x83, switch_frame, G), {r.cell, SwitchLook::kTwoWay}};
-    });
-    static constexpr auto elements() { return headers(records); }
-
-    template <size_t I>
-    static int32_t KV_CALL click(const kv::MousePoint*, uint32_t) {
-        R[I].cell->toggle();
-        return 1;
+struct Toggles : RowAreas<R, Toggles<R, G>, IconRecords<R, Toggles<R, G>, SwitchData>> {
+    static constexpr kv::IconElement icon_of(const ToggleRow& r) {
+        return kv::icon(1111, r.at.x, r.at.y, 6, 0x83, switch_frame, G);
     }
-    static constexpr auto areas() {
-        return for_rows<std::size(R)>([](auto i) { return area(R[i].area, kv::kCursorHand, kv::kClickOnly, click<i>); });
-    }
+    static constexpr SwitchData data_of(const ToggleRow& r) { return {r.cell, SwitchLook::kTwoWay}; }
+    static constexpr AreaSpec area_of(const ToggleRow& r) { return {r.area, kv::kCursorHand, kv::kClickOnly}; }
+    static void act(size_t i, uint32_t) { R[i].cell->toggle(); }
 };
 
 // Switch pictures without an area of their own (their areas are separate rows).
@@ -332,13 +357,11 @@ struct SwitchIconRow {
     SwitchLook look;
 };
 template <const auto& R, GaugeHeader* G>
-struct SwitchIcons : Family<R> {
-    using Record = kv::Bound<kv::IconElement, SwitchData>;
-    static constinit inline std::array<Record, std::size(R)> records = per_row<Record>(R, [](const SwitchIconRow& r, size_t) {
-        return Record{kv::icon(switch_bitmap(r.look), r.at.x, r.at.y, switch_frames(r.look), 0x83, switch_frame, G),
-                      {r.cell, r.look}};
-    });
-    static constexpr auto elements() { return headers(records); }
+struct SwitchIcons : IconRecords<R, SwitchIcons<R, G>, SwitchData> {
+    static constexpr kv::IconElement icon_of(const SwitchIconRow& r) {
+        return kv::icon(switch_bitmap(r.look), r.at.x, r.at.y, switch_frames(r.look), 0x83, switch_frame, G);
+    }
+    static constexpr SwitchData data_of(const SwitchIconRow& r) { return {r.cell, r.look}; }
 };
 
 // Guarded switches: a switch picture under a guard picture, a guard latch, and
@@ -376,7 +399,7 @@ inline double KV_CALL guard_frame(ElementHeader* e) {
     return is_night(d.style.closed_night) ? 1.0 : 0.0;
 }
 template <const auto& R, GaugeHeader* G>
-struct GuardedSwitches : Family<R> {
+struct GuardedSwitches : RowAreas<R, GuardedSwitches<R, G>> {
     static constexpr size_t N = std::size(R);
     static constinit inline std::array<int32_t, N> latches =
         per_row<int32_t>(R, [](const GuardedRow& r, size_t) { return r.open ? 0 : 1; });
@@ -402,14 +425,10 @@ struct GuardedSwitches : Family<R> {
         return out;
     }
 
-    template <size_t I>
-    static int32_t KV_CALL act(const kv::MousePoint*, uint32_t flags) {
-        if (flags & kv::kEvMove) latches[I] = R[I].open;
-        if ((flags & kv::kEvClick) && latches[I] == R[I].open) flip_guarded(R[I].cell, R[I].cover);
-        return 1;
-    }
-    static constexpr auto areas() {
-        return for_rows<N>([](auto i) { return area(R[i].area, kv::kCursorHand, kv::kMoveClick, act<i>); });
+    static constexpr AreaSpec area_of(const GuardedRow& r) { return {r.area, kv::kCursorHand, kv::kMoveClick}; }
+    static void act(size_t i, uint32_t flags) {
+        if (flags & kv::kEvMove) latches[i] = R[i].open;
+        if ((flags & kv::kEvClick) && latches[i] == R[i].open) flip_guarded(R[i].cell, R[i].cover);
     }
     static void rest() {
         for (size_t i = 0; i < N; ++i) latches[i] = R[i].open ? 0 : 1;
@@ -446,15 +465,9 @@ struct HoldRow {
     int32_t cursor;
 };
 template <const auto& R>
-struct HoldButtons : Family<R> {
-    template <size_t I>
-    static int32_t KV_CALL act(const kv::MousePoint*, uint32_t flags) {
-        R[I].cell->set((flags & kv::kEvClick) ? R[I].value : 0);
-        return 1;
-    }
-    static constexpr auto areas() {
-        return for_rows<std::size(R)>([](auto i) { return area(R[i].area, R[i].cursor, R[i].events, act<i>); });
-    }
+struct HoldButtons : RowAreas<R, HoldButtons<R>> {
+    static constexpr AreaSpec area_of(const HoldRow& r) { return {r.area, r.cursor, r.events}; }
+    static void act(size_t i, uint32_t flags) { R[i].cell->set((flags & kv::kEvClick) ? R[i].value : 0); }
 };
 
 // Click areas that set a request cell to 1; the systems model clears it.
@@ -464,15 +477,9 @@ struct PushRow {
     Box area;
 };
 template <const auto& R>
-struct PushButtons : Family<R> {
-    template <size_t I>
-    static int32_t KV_CALL click(const kv::MousePoint*, uint32_t) {
-        R[I].cell->set(1);
-        return 1;
-    }
-    static constexpr auto areas() {
-        return for_rows<std::size(R)>([](auto i) { return area(R[i].area, kv::kCursorHand, kv::kClickOnly, click<i>); });
-    }
+struct PushButtons : RowAreas<R, PushButtons<R>> {
+    static constexpr AreaSpec area_of(const PushRow& r) { return {r.area, kv::kCursorHand, kv::kClickOnly}; }
+    static void act(size_t i, uint32_t) { R[i].cell->set(1); }
 };
 
 // Click areas that step a multi-position cell one way (see step()).
@@ -486,15 +493,9 @@ struct StepRow {
     kv::IntCell* pulse;  // or null
 };
 template <const auto& R>
-struct StepButtons : Family<R> {
-    template <size_t I>
-    static int32_t KV_CALL click(const kv::MousePoint*, uint32_t) {
-        step(R[I].cell, R[I].direction, R[I].limit, R[I].pulse);
-        return 1;
-    }
-    static constexpr auto areas() {
-        return for_rows<std::size(R)>([](auto i) { return area(R[i].area, R[i].cursor, kv::kClickOnly, click<i>); });
-    }
+struct StepButtons : RowAreas<R, StepButtons<R>> {
+    static constexpr AreaSpec area_of(const StepRow& r) { return {r.area, r.cursor, kv::kClickOnly}; }
+    static void act(size_t i, uint32_t) { step(R[i].cell, R[i].direction, R[i].limit, R[i].pulse); }
 };
 
 // ------------------------------------------------------------------ needles
@@ -674,17 +675,11 @@ struct ValveRow {
     }
 };
 template <const auto& R, GaugeHeader* G>
-struct Valves : NeedlePairs<R, G> {
-    template <size_t I>
-    static int32_t KV_CALL click(const kv::MousePoint*, uint32_t) {
-        R[I].cell->toggle();
-        return 1;
+struct Valves : RowAreas<R, Valves<R, G>, NeedlePairs<R, G>> {
+    static constexpr AreaSpec area_of(const ValveRow& r) {
+        return {{r.area_at.x, r.area_at.y, 66, 66}, kv::kCursorHand, kv::kClickOnly};
     }
-    static constexpr auto areas() {
-        return for_rows<std::size(R)>([](auto i) {
-            return area({R[i].area_at.x, R[i].area_at.y, 66, 66}, kv::kCursorHand, kv::kClickOnly, click<i>);
-        });
-    }
+    static void act(size_t i, uint32_t) { R[i].cell->toggle(); }
 };
 
 // ----------------------------------------------------- buttons and handles
@@ -703,12 +698,11 @@ struct FaceRow {
     Point at;
 };
 template <const auto& R, GaugeHeader* G>
-struct ButtonFaces : Family<R> {
-    using Record = kv::Bound<kv::IconElement, CellRef>;
-    static constinit inline std::array<Record, std::size(R)> records = per_row<Record>(R, [](const FaceRow& r, size_t) {
-        return Record{kv::icon(r.bitmap, r.at.x, r.at.y, 2, 0x83, face_frame, G), {r.cell}};
-    });
-    static constexpr auto elements() { return headers(records); }
+struct ButtonFaces : IconRecords<R, ButtonFaces<R, G>, CellRef> {
+    static constexpr kv::IconElement icon_of(const FaceRow& r) {
+        return kv::icon(r.bitmap, r.at.x, r.at.y, 2, 0x83, face_frame, G);
+    }
+    static constexpr CellRef data_of(const FaceRow& r) { return {r.cell}; }
 };
 
 // Fire emergency handles: pulled out ("Hor") or in, warning light ("Lit") on or
@@ -742,21 +736,13 @@ constexpr HandleRow handle(std::string_view name, Tip tip, uint32_t bitmap, Poin
             {area_at.x, area_at.y, 182, 58}};
 }
 template <const auto& R, GaugeHeader* G>
-struct FireHandles : Family<R> {
-    using Record = kv::Bound<kv::IconElement, HandleData>;
-    static constinit inline std::array<Record, std::size(R)> records = per_row<Record>(R, [](const HandleRow& r, size_t) {
-        return Record{kv::icon(r.bitmap, r.at.x, r.at.y, 6, 0x83, handle_frame, G), {r.out, r.light}};
-    });
-    static constexpr auto elements() { return headers(records); }
-
-    template <size_t I>
-    static int32_t KV_CALL click(const kv::MousePoint*, uint32_t) {
-        R[I].pull->set(1);
-        return 1;
+struct FireHandles : RowAreas<R, FireHandles<R, G>, IconRecords<R, FireHandles<R, G>, HandleData>> {
+    static constexpr kv::IconElement icon_of(const HandleRow& r) {
+        return kv::icon(r.bitmap, r.at.x, r.at.y, 6, 0x83, handle_frame, G);
     }
-    static constexpr auto areas() {
-        return for_rows<std::size(R)>([](auto i) { return area(R[i].area, kv::kCursorHand, kv::kClickOnly, click<i>); });
-    }
+    static constexpr HandleData data_of(const HandleRow& r) { return {r.out, r.light}; }
+    static constexpr AreaSpec area_of(const HandleRow& r) { return {r.area, kv::kCursorHand, kv::kClickOnly}; }
+    static void act(size_t i, uint32_t) { R[i].pull->set(1); }
 };
 
 }  // namespace kvpanel
