@@ -317,20 +317,25 @@ struct TipRow {
 template <const auto& R>
 struct Tooltips : Family<R> {};
 
-// Lamps.
-struct LampRow {
+// Icons that show one cell through a frame callback: lamps, button faces.
+struct CellIconRow {
     kv::IntCell* cell;
     Tip tip;
     uint32_t bitmap;
     Point at;
 };
-template <const auto& R, GaugeHeader* G>
-struct Lamps : IconRecords<R, Lamps<R, G>, CellRef> {
-    static constexpr kv::IconElement icon_of(const LampRow& r) {
-        return kv::icon(r.bitmap, r.at.x, r.at.y, 1, 0x87, lamp_frame, G);
+template <const auto& R, GaugeHeader* G, uint32_t Frames, uint32_t Flags, kv::ElementValueCallback Frame>
+struct CellIcons : IconRecords<R, CellIcons<R, G, Frames, Flags, Frame>, CellRef> {
+    static constexpr kv::IconElement icon_of(const CellIconRow& r) {
+        return kv::icon(r.bitmap, r.at.x, r.at.y, Frames, Flags, Frame, G);
     }
-    static constexpr CellRef data_of(const LampRow& r) { return {r.cell}; }
+    static constexpr CellRef data_of(const CellIconRow& r) { return {r.cell}; }
 };
+
+// Lamps: one self-lit frame while the cell is non-zero.
+using LampRow = CellIconRow;
+template <const auto& R, GaugeHeader* G>
+using Lamps = CellIcons<R, G, 1, 0x87, lamp_frame>;
 
 // Two-position switches: the switch picture and a click that toggles the cell.
 struct ToggleRow {
@@ -691,19 +696,9 @@ inline double KV_CALL face_frame(ElementHeader* e) {
     if (d.cell->get() != 0) return -1.0;
     return is_night(NightTest::kNonZero) ? 1.0 : 0.0;
 }
-struct FaceRow {
-    kv::IntCell* cell;
-    Tip tip;
-    uint32_t bitmap;
-    Point at;
-};
+using FaceRow = CellIconRow;
 template <const auto& R, GaugeHeader* G>
-struct ButtonFaces : IconRecords<R, ButtonFaces<R, G>, CellRef> {
-    static constexpr kv::IconElement icon_of(const FaceRow& r) {
-        return kv::icon(r.bitmap, r.at.x, r.at.y, 2, 0x83, face_frame, G);
-    }
-    static constexpr CellRef data_of(const FaceRow& r) { return {r.cell}; }
-};
+using ButtonFaces = CellIcons<R, G, 2, 0x83, face_frame>;
 
 // Fire emergency handles: pulled out ("Hor") or in, warning light ("Lit") on or
 // off; a click requests the pull ("Sw").
