@@ -1,6 +1,7 @@
 // A simulator named variable with its units, resolved to host ids on first use.
 #pragma once
 
+#include "convert.h"
 #include "host_services.h"
 
 namespace kv {
@@ -66,14 +67,5 @@ struct NamedVarLayoutCheck {
     KV_ASSERT_SIZE(NamedVar, 268);
 };
 #pragma GCC diagnostic pop
-
-// A host double as the 32-bit integer the gauges use: truncated toward zero,
-// NaN as 0, values beyond the integer range held at its ends.
-inline int32_t truncate_to_int(double value) {
-    if (value != value) return 0;
-    if (value >= 2147483647.0) return 2147483647;
-    if (value <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int32_t>(value);
-}
 
 }  // namespace kv

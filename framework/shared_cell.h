@@ -6,6 +6,7 @@
 // cell that cannot be connected reads 0 and drops writes.
 #pragma once
 
+#include <string_view>
 #include <type_traits>
 
 #include "host_services.h"
@@ -61,16 +62,21 @@ class SharedCell : public CellBase {
 public:
     constexpr SharedCell() = default;
 
+    // Connected: two loads, the storage pointer and the value. The pointer is
+    // null exactly while the cell is not connected; the retry lies out of line.
     T get() {
-        if (connected_) return *static_cast<T*>(value_);
-        T* p = static_cast<T*>(storage());
-        return p ? *p : T{};
+        if (T* p = static_cast<T*>(value_)) [[likely]]
+            return *p;
+        return get_unconnected();
     }
 
     // The value is read once, before any connect it may trigger.
     void set(const T& value) requires std::is_same_v<T, int32_t> {
         const T v = value;
-        if (T* p = static_cast<T*>(connected_ ? value_ : storage())) *p = v;
+        if (T* p = static_cast<T*>(value_)) [[likely]]
+            *p = v;
+        else
+            set_unconnected(v);
     }
 
     void assign(SharedCell& other) requires std::is_same_v<T, int32_t> { set(other.get()); }
@@ -95,6 +101,14 @@ public:
     }
 
 private:
+    [[gnu::cold, gnu::noinline]] T get_unconnected() {
+        T* p = static_cast<T*>(storage());
+        return p ? *p : T{};
+    }
+    [[gnu::cold, gnu::noinline]] void set_unconnected(T v) {
+        if (T* p = static_cast<T*>(storage())) *p = v;
+    }
+
     static int32_t add(int32_t v, int32_t d) {
         return static_cast<int32_t>(static_cast<uint32_t>(v) + static_cast<uint32_t>(d));
     }
@@ -102,6 +116,17 @@ private:
 
 using IntCell = SharedCell<int32_t>;   // `b`, `i` and `s` cells
 using RealCell = SharedCell<double>;   // `f` cells and the double flag cells
+
+// Whether a cell of that name holds a 64-bit double: `f` cells and seven flag
+// cells of the main panels; every other cell is a 32-bit integer.
+constexpr bool holds_double(std::string_view name) {
+    constexpr std::string_view kDoubleFlags[] = {"b004Main1Var", "b004Main2Var", "b012MainVar", "b022Main1Var",
+                                                 "b022Main2Var", "b023MainVar",  "b105MainVar"};
+    if (!name.empty() && name[0] == 'f') return true;
+    for (std::string_view flag : kDoubleFlags)
+        if (name == flag) return true;
+    return false;
+}
 
 // One row of a connect routine.
 struct CellName {

@@ -3,53 +3,30 @@
 // The order is fixed data: a short table of runs ("b037SwOhDnVar" to
 // "b074SwOhDnVar"), triples (a selector's two request cells and its position,
 // a fire handle's three cells) and single descriptive names. The 288 names are
-// spelled out from it at compile time; each name gets one static cell, and the
-// panels' tables take their cells by name with `cell("b096SwOhUpVar")`, which
-// fails to compile for a name that is not in the list.
+// spelled out from it at compile time; the panels' tables take their cells by
+// name with `cell("b096SwOhUpVar")`, which fails to compile for a name that is
+// not in the list.
 #pragma once
 
-#include <array>
-#include <cstddef>
-#include <cstdint>
 #include <string_view>
 
-#include "framework/shared_cell.h"
+#include "framework/controls/cells.h"
 
 namespace kvpanel {
 
-// One name of a numbered run: type letter, number, role word, panel tag, "Var".
-struct NamePart {
-    char letter;
-    const char* role;
-};
+using kv::kit::CellGroup;
+using kv::kit::named;
 
-// A run of numbers first..last; for each number the parts in order. A group with
-// a `whole` name stands for that one descriptive name.
-struct CellGroup {
-    const char* whole;
-    int first, last;
-    const char* tag;
-    NamePart parts[3];
-    int part_count;
-};
-
-constexpr CellGroup named(const char* whole) { return {whole, 0, 0, "", {}, 0}; }
-constexpr CellGroup dn(char letter, int first, int last) {
-    return {nullptr, first, last, "OhDn", {{letter, "Sw"}}, 1};
-}
-constexpr CellGroup dn_plain(char letter, int first, int last) {
-    return {nullptr, first, last, "OhDn", {{letter, ""}}, 1};
-}
-constexpr CellGroup up(char letter, int first, int last) {
-    return {nullptr, first, last, "OhUp", {{letter, "Sw"}}, 1};
-}
+constexpr CellGroup dn(char letter, int first, int last) { return kv::kit::run(letter, first, last, "Sw", "OhDn"); }
+constexpr CellGroup dn_plain(char letter, int first, int last) { return kv::kit::run(letter, first, last, "", "OhDn"); }
+constexpr CellGroup up(char letter, int first, int last) { return kv::kit::run(letter, first, last, "Sw", "OhUp"); }
 // A selector: its decrease and increase requests, then its position.
 constexpr CellGroup selectors(int first, int last) {
-    return {nullptr, first, last, "OhUp", {{'b', "Sw1"}, {'b', "Sw2"}, {'i', "Sw"}}, 3};
+    return kv::kit::runs(first, last, "OhUp", {'b', "Sw1"}, {'b', "Sw2"}, {'i', "Sw"});
 }
 // A fire handle: its pull request, its position and its warning light.
 constexpr CellGroup handles(int first, int last) {
-    return {nullptr, first, last, "OhDn", {{'b', "Sw"}, {'b', "HorSw"}, {'b', "LitSw"}}, 3};
+    return kv::kit::runs(first, last, "OhDn", {'b', "Sw"}, {'b', "HorSw"}, {'b', "LitSw"});
 }
 
 // oh_up's connect routine connects the lower panel's cells as well.
@@ -70,99 +47,18 @@ inline constexpr CellGroup kCellGroups[] = {
     handles(228, 232), named("bCoverOpenSwOhVar"),
 };
 
-constexpr size_t count_cells() {
-    size_t n = 0;
-    for (const CellGroup& g : kCellGroups) n += g.whole ? 1 : size_t(g.last - g.first + 1) * g.part_count;
-    return n;
-}
-inline constexpr size_t kCellCount = count_cells();
-inline constexpr size_t kNameSize = 24;
-
-// Every name spelled out, with the cell array and slot that hold its cell.
-struct CellTable {
-    char name[kCellCount][kNameSize];
-    bool real[kCellCount];  // `f` cells hold doubles
-    uint16_t slot[kCellCount];
-    size_t int_count, real_count;
-};
-
-constexpr void append(char* out, size_t& at, std::string_view text) {
-    for (char c : text) {
-        if (at + 1 >= kNameSize) throw "cell name too long";
-        out[at++] = c;
-    }
-}
-
-constexpr CellTable make_cell_table() {
-    CellTable t{};
-    size_t i = 0;
-    auto add = [&](auto&& spell, char letter) {
-        char* out = t.name[i];
-        size_t at = 0;
-        spell(out, at);
-        t.real[i] = letter == 'f';
-        t.slot[i] = static_cast<uint16_t>(t.real[i] ? t.real_count++ : t.int_count++);
-        ++i;
-    };
-    for (const CellGroup& g : kCellGroups) {
-        if (g.whole) {
-            add([&](char* out, size_t& at) { append(out, at, g.whole); }, g.whole[0]);
-            continue;
-        }
-        for (int n = g.first; n <= g.last; ++n)
-            for (int p = 0; p < g.part_count; ++p)
-                add([&](char* out, size_t& at) {
-                        const char digits[3] = {char('0' + n / 100), char('0' + n / 10 % 10), char('0' + n % 10)};
-                        append(out, at, std::string_view(&g.parts[p].letter, 1));
-                        append(out, at, std::string_view(digits, 3));
-                        append(out, at, g.parts[p].role);
-                        append(out, at, g.tag);
-                        append(out, at, "Var");
-                    },
-                    g.parts[p].letter);
-    }
-    return t;
-}
-inline constexpr CellTable kCellTable = make_cell_table();
-
-// The cells themselves, static objects defined once (cells.cpp).
-extern kv::IntCell g_int_cells[kCellTable.int_count];
-extern kv::RealCell g_real_cells[kCellTable.real_count];
-
-constexpr size_t cell_index(std::string_view name) {
-    for (size_t i = 0; i < kCellCount; ++i)
-        if (std::string_view(kCellTable.name[i]) == name) return i;
-    throw "no cell of that name in the connect list";
-}
+using Cells = kv::kit::CellTable<kCellGroups>;
+inline constexpr size_t kCellCount = Cells::kCount;
 
 // The integer cell (`b`, `i`, `s`) of that name.
-constexpr kv::IntCell* cell(std::string_view name) {
-    const size_t i = cell_index(name);
-    if (kCellTable.real[i]) throw "a double cell, use real_cell";
-    return &g_int_cells[kCellTable.slot[i]];
-}
-
+constexpr kv::IntCell* cell(std::string_view name) { return Cells::cell(name); }
 // The double cell (`f`) of that name.
-constexpr kv::RealCell* real_cell(std::string_view name) {
-    const size_t i = cell_index(name);
-    if (!kCellTable.real[i]) throw "an integer cell, use cell";
-    return &g_real_cells[kCellTable.slot[i]];
-}
-
-// A cell of the same control number and panel with another letter and role:
+constexpr kv::RealCell* real_cell(std::string_view name) { return Cells::real(name); }
 // sibling("i108SwOhUpVar", 'b', "Sw1") is "b108Sw1OhUpVar".
 constexpr kv::IntCell* sibling(std::string_view name, char letter, std::string_view role) {
-    if (name.size() < 6 || name.substr(4, 2) != "Sw") throw "not a numbered Sw cell";
-    char out[kNameSize] = {};
-    size_t at = 0;
-    append(out, at, std::string_view(&letter, 1));
-    append(out, at, name.substr(1, 3));
-    append(out, at, role);
-    append(out, at, name.substr(6));
-    return cell(std::string_view(out, at));
+    return Cells::sibling(name, letter, role);
 }
-
 // Names and connects all of the cells above, in their order.
-void connect_cells();
+inline void connect_cells() { Cells::connect(); }
 
 }  // namespace kvpanel

@@ -2,7 +2,6 @@
 //
 // Its cells are named and connected by oh_up's gauge callback; its own callback
 // does nothing, so it shows its rest state until oh_up has connected.
-#include "overhead/controls.h"
 #include "overhead/panel.h"
 
 namespace kvpanel {
@@ -60,65 +59,74 @@ constexpr ToggleRow kPumpAndDumpSwitches[] = {
 
 // The left and right dump valve guards lift off: not drawn while open. Their
 // latches read 0 while open.
-constexpr GuardStyle kLiftOffGuard = {2, -1, -1, NightTest::kNonZero};
+constexpr GuardStyle kLiftOffGuard = {2, -1, -1, kNonZero};
 constexpr GuardedRow kDumpGuards[] = {
     {cell("b086SwOhDnVar"), &g_cover086, {"Left Dump Valve Switch", {95, 83, 40, 90}}, 1068, kLiftOffGuard, {95, 87},
-     SwitchLook::kTwoWay, {100, 102}, {94, 85, 38, 78}, 0},
+     kTwoWay, {100, 102}, {94, 85, 38, 78}, 0},
     {cell("b095SwOhDnVar"), &g_cover095, {"Right Dump Valve Switch", {1465, 83, 40, 90}}, 1070, kLiftOffGuard,
-     {1466, 87}, SwitchLook::kTwoWay, {1476, 102}, {1467, 85, 38, 78}, 0},
+     {1466, 87}, kTwoWay, {1476, 102}, {1467, 85, 38, 78}, 0},
 };
 
+// Valve pointers turn about their centre: crossfeed valves lie across the
+// line when shut, bypass valves along it.
+constexpr PairArt kValveArt = {{1094, {25, 25}}, {1095, {25, 25}}};
+struct ValveTurn {
+    double on, off;
+};
+constexpr ValveTurn kCrossfeed = {0.0, -90.0};
+constexpr ValveTurn kBypass = {-90.0, 0.0};
+constexpr ValveRow valve(std::string_view name, Tip tip, ValveTurn turn, Point pivot, Box area) {
+    return {cell(name), tip, kValveArt, turn.on, turn.off, pivot, area};
+}
 constexpr ValveRow kValves[] = {
-    {cell("b041SwOhDnVar"), tip50("Tank 1 Crossfeed Valve Switch", {184, 423}), Valve::kCrossfeed, {209, 447}, {175, 414}},
-    {cell("b042SwOhDnVar"), tip50("Tank 2 Crossfeed Valve Switch", {338, 423}), Valve::kCrossfeed, {362, 447}, {328, 414}},
-    {cell("b043SwOhDnVar"), tip50("Left Aux Tank Crossfeed Valve Switch", {438, 423}), Valve::kCrossfeed, {461, 446},
-     {429, 414}},
-    {cell("b044SwOhDnVar"), tip50("Left Aux Tank Bypass Valve Switch", {510, 379}), Valve::kBypass, {533, 400}, {500, 369}},
-    {cell("b045SwOhDnVar"), tip50("Left Ext Tank Crossfeed Valve Switch", {590, 423}), Valve::kCrossfeed, {614, 447},
-     {580, 414}},
-    {cell("b046SwOhDnVar"), tip50("Crossfeed Valve Switch", {771, 423}), Valve::kCrossfeed, {794, 445}, {762, 414}},
-    {cell("b047SwOhDnVar"), tip50("Right Ext Tank Crossfeed Valve Switch", {949, 423}), Valve::kCrossfeed, {972, 446},
-     {939, 414}},
-    {cell("b048SwOhDnVar"), tip50("Right Aux Tank Bypass Valve Switch", {1026, 379}), Valve::kBypass, {1048, 402},
-     {1016, 368}},
-    {cell("b049SwOhDnVar"), tip50("Right Aux Tank Crossfeed Valve Switch", {1103, 423}), Valve::kCrossfeed, {1126, 445},
-     {1092, 414}},
-    {cell("b050SwOhDnVar"), tip50("Tank 3 Crossfeed Valve Switch", {1204, 423}), Valve::kCrossfeed, {1226, 446},
-     {1194, 414}},
-    {cell("b051SwOhDnVar"), tip50("Tank 4 Crossfeed Valve Switch", {1356, 423}), Valve::kCrossfeed, {1378, 446},
-     {1346, 414}},
+    valve("b041SwOhDnVar", tip50("Tank 1 Crossfeed Valve Switch", {184, 423}), kCrossfeed, {209, 447}, {175, 414, 66, 66}),
+    valve("b042SwOhDnVar", tip50("Tank 2 Crossfeed Valve Switch", {338, 423}), kCrossfeed, {362, 447}, {328, 414, 66, 66}),
+    valve("b043SwOhDnVar", tip50("Left Aux Tank Crossfeed Valve Switch", {438, 423}), kCrossfeed, {461, 446}, {429, 414, 66, 66}),
+    valve("b044SwOhDnVar", tip50("Left Aux Tank Bypass Valve Switch", {510, 379}), kBypass, {533, 400}, {500, 369, 66, 66}),
+    valve("b045SwOhDnVar", tip50("Left Ext Tank Crossfeed Valve Switch", {590, 423}), kCrossfeed, {614, 447}, {580, 414, 66, 66}),
+    valve("b046SwOhDnVar", tip50("Crossfeed Valve Switch", {771, 423}), kCrossfeed, {794, 445}, {762, 414, 66, 66}),
+    valve("b047SwOhDnVar", tip50("Right Ext Tank Crossfeed Valve Switch", {949, 423}), kCrossfeed, {972, 446}, {939, 414, 66, 66}),
+    valve("b048SwOhDnVar", tip50("Right Aux Tank Bypass Valve Switch", {1026, 379}), kBypass, {1048, 402}, {1016, 368, 66, 66}),
+    valve("b049SwOhDnVar", tip50("Right Aux Tank Crossfeed Valve Switch", {1103, 423}), kCrossfeed, {1126, 445}, {1092, 414, 66, 66}),
+    valve("b050SwOhDnVar", tip50("Tank 3 Crossfeed Valve Switch", {1204, 423}), kCrossfeed, {1226, 446}, {1194, 414, 66, 66}),
+    valve("b051SwOhDnVar", tip50("Tank 4 Crossfeed Valve Switch", {1356, 423}), kCrossfeed, {1378, 446}, {1346, 414, 66, 66}),
 };
 
 constexpr Tip tip90(const char* text, Point at) { return {text, {at.x, at.y, 90, 90}}; }
-constexpr QuantityRow kQuantities[] = {
-    {real_cell("f075SwOhDnVar"), tip90("Tank 1 Fuel Quantity Indicator", {109, 178}), {152, 223},
+// Fuel quantity pairs: the cell times 100 on the dial.
+constexpr PairArt kQuantityArt = {{1177, {4, 4}}, {1178, {4, 4}}};
+constexpr ScaledPairRow quantity(std::string_view name, Tip tip, Point pivot, Dial dial) {
+    return {real_cell(name), tip, kQuantityArt, 100.0, pivot, dial};
+}
+constexpr ScaledPairRow kQuantities[] = {
+    quantity("f075SwOhDnVar", tip90("Tank 1 Fuel Quantity Indicator", {109, 178}), {152, 223},
      {{134, 255, 0}, {120, 241, 1000}, {114, 220, 2000}, {123, 199, 3000}, {140, 186, 4000}, {165, 185, 5000},
-      {182, 199, 6000}, {190, 221, 7000}, {186, 240, 8000}, {174, 252, 9000}}},
-    {real_cell("f076SwOhDnVar"), tip90("Tank 2 Fuel Quantity Indicator", {267, 178}), {310, 223},
+      {182, 199, 6000}, {190, 221, 7000}, {186, 240, 8000}, {174, 252, 9000}}),
+    quantity("f076SwOhDnVar", tip90("Tank 2 Fuel Quantity Indicator", {267, 178}), {310, 223},
      {{292, 256, 0}, {276, 241, 1000}, {272, 220, 2000}, {279, 199, 3000}, {297, 186, 4000}, {322, 186, 5000},
-      {339, 199, 6000}, {347, 221, 7000}, {343, 240, 8000}}},
-    {real_cell("f077SwOhDnVar"), tip90("Left Aux Tank Fuel Quantity Indicator", {420, 178}), {463, 222},
+      {339, 199, 6000}, {347, 221, 7000}, {343, 240, 8000}}),
+    quantity("f077SwOhDnVar", tip90("Left Aux Tank Fuel Quantity Indicator", {420, 178}), {463, 222},
      {{439, 253, 0}, {426, 231, 1000}, {429, 207, 2000}, {444, 189, 3000}, {475, 186, 4000}, {494, 203, 5000},
-      {499, 231, 6000}}},
-    {real_cell("f078SwOhDnVar"), tip90("Left Ext Tank Fuel Quantity Indicator", {573, 178}), {615, 222},
+      {499, 231, 6000}}),
+    quantity("f078SwOhDnVar", tip90("Left Ext Tank Fuel Quantity Indicator", {573, 178}), {615, 222},
      {{596, 256, 0}, {582, 241, 1000}, {577, 220, 2000}, {584, 198, 3000}, {602, 186, 4000}, {627, 185, 5000},
-      {645, 199, 6000}, {652, 221, 7000}, {648, 240, 8000}, {636, 252, 9000}}},
-    {real_cell("f079SwOhDnVar"), tip90("Total Fuel Quantity Indicator", {752, 132}), {796, 176},
+      {645, 199, 6000}, {652, 221, 7000}, {648, 240, 8000}, {636, 252, 9000}}),
+    quantity("f079SwOhDnVar", tip90("Total Fuel Quantity Indicator", {752, 132}), {796, 176},
      {{777, 210, 0}, {767, 202, 5000}, {759, 191, 10000}, {757, 176, 15000}, {761, 160, 20000}, {770, 148, 25000},
       {781, 140, 30000}, {796, 136, 35000}, {812, 142, 40000}, {822, 150, 45000}, {830, 162, 50000},
-      {834, 176, 55000}, {832, 188, 60000}, {825, 200, 65000}}},
-    {real_cell("f080SwOhDnVar"), tip90("Right Ext Tank Fuel Quantity Indicator", {931, 178}), {974, 223},
+      {834, 176, 55000}, {832, 188, 60000}, {825, 200, 65000}}),
+    quantity("f080SwOhDnVar", tip90("Right Ext Tank Fuel Quantity Indicator", {931, 178}), {974, 223},
      {{956, 256, 0}, {942, 241, 1000}, {936, 220, 2000}, {944, 199, 3000}, {962, 186, 4000}, {986, 186, 5000},
-      {1005, 199, 6000}, {1012, 221, 7000}, {1008, 240, 8000}, {996, 252, 9000}}},
-    {real_cell("f081SwOhDnVar"), tip90("Right Aux Tank Fuel Quantity Indicator", {1086, 178}), {1130, 223},
+      {1005, 199, 6000}, {1012, 221, 7000}, {1008, 240, 8000}, {996, 252, 9000}}),
+    quantity("f081SwOhDnVar", tip90("Right Aux Tank Fuel Quantity Indicator", {1086, 178}), {1130, 223},
      {{1106, 254, 0}, {1092, 231, 1000}, {1096, 207, 2000}, {1111, 189, 3000}, {1142, 186, 4000}, {1161, 203, 5000},
-      {1166, 232, 6000}}},
-    {real_cell("f082SwOhDnVar"), tip90("Tank 3 Fuel Quantity Indicator", {1242, 178}), {1285, 223},
+      {1166, 232, 6000}}),
+    quantity("f082SwOhDnVar", tip90("Tank 3 Fuel Quantity Indicator", {1242, 178}), {1285, 223},
      {{1267, 255, 0}, {1252, 241, 1000}, {1246, 220, 2000}, {1255, 198, 3000}, {1272, 186, 4000}, {1297, 186, 5000},
-      {1314, 199, 6000}, {1322, 221, 7000}, {1318, 240, 8000}}},
-    {real_cell("f083SwOhDnVar"), tip90("Tank 4 Fuel Quantity Indicator", {1399, 178}), {1443, 223},
+      {1314, 199, 6000}, {1322, 221, 7000}, {1318, 240, 8000}}),
+    quantity("f083SwOhDnVar", tip90("Tank 4 Fuel Quantity Indicator", {1399, 178}), {1443, 223},
      {{1424, 258, 0}, {1409, 243, 1000}, {1404, 222, 2000}, {1413, 201, 3000}, {1430, 188, 4000}, {1454, 188, 5000},
-      {1473, 201, 6000}, {1480, 223, 7000}, {1476, 242, 8000}, {1464, 254, 9000}}},
+      {1473, 201, 6000}, {1480, 223, 7000}, {1476, 242, 8000}, {1464, 254, 9000}}),
 };
 
 constexpr MeterRow kCrossfeedPressure[] = {
@@ -184,9 +192,9 @@ constexpr HoldRow kBoosterButtons[] = {
 };
 
 // Booster guards: closed frames 0 and 1, frame 2 open. Latches read 0 while open.
-constexpr GuardStyle kBoosterGuard = {3, 2, 2, NightTest::kNonZero};
+constexpr GuardStyle kBoosterGuard = {3, 2, 2, kNonZero};
 constexpr GuardedRow booster(std::string_view name, kv::NamedVar* cover, Point guard_at, Point switch_at, Point area_at) {
-    return {cell(name), cover,     {},        1065, kBoosterGuard, guard_at, SwitchLook::kTwoWay,
+    return {cell(name), cover,     {},        1065, kBoosterGuard, guard_at, kTwoWay,
             switch_at,  {area_at.x, area_at.y, 38, 89}, 0};
 }
 constexpr GuardedRow kBoosterSwitches[] = {
@@ -205,10 +213,10 @@ constexpr TipRow kGroupTips[] = {
 };
 
 constexpr SwitchIconRow kFireSwitchIcons[] = {
-    {cell("i033SwOhDnVar"), {}, {128, 575}, SwitchLook::kThreeWay},
-    {cell("i034SwOhDnVar"), {}, {200, 574}, SwitchLook::kThreeWay},
-    {cell("b035SwOhDnVar"), {}, {275, 573}, SwitchLook::kTwoWay},
-    {cell("s036SwOhDnVar"), {"Fire Agent Discharge Switch", {734, 529, 140, 140}}, {791, 580}, SwitchLook::kThreeWay},
+    {cell("i033SwOhDnVar"), {}, {128, 575}, kThreeWay},
+    {cell("i034SwOhDnVar"), {}, {200, 574}, kThreeWay},
+    {cell("b035SwOhDnVar"), {}, {275, 573}, kTwoWay},
+    {cell("s036SwOhDnVar"), {"Fire Agent Discharge Switch", {734, 529, 140, 140}}, {791, 580}, kThreeWay},
 };
 // The fire test switches spring back: each half holds its position while pressed.
 constexpr HoldRow kFireTestHalves[] = {
@@ -235,28 +243,28 @@ constexpr StepRow kDischargeHalves[] = {
     {cell("s036SwOhDnVar"), {}, {791, 600, 17, 20}, kv::kCursorDown, -1, -1, nullptr},
 };
 
-using Overlay = NightOverlay<1161, NightTest::kAboveZero, &g_oh_dn>;
+using Overlay = NightOverlay<1161, &g_oh_dn, kNight>;
 using FuelLamps = Lamps<kFuelLamps, &g_oh_dn>;
-using FuelSwitches = Toggles<kPumpAndDumpSwitches, &g_oh_dn>;
-using DumpGuards = GuardedSwitches<kDumpGuards, &g_oh_dn>;
-using ValvePointers = Valves<kValves, &g_oh_dn>;
-using QuantityNeedles = Quantities<kQuantities, &g_oh_dn>;
-using PressureNeedle = Needles<kCrossfeedPressure, &g_oh_dn>;
+using FuelSwitches = Toggles<kPumpAndDumpSwitches, &g_oh_dn, kNight, kTwoWay>;
+using DumpGuards = GuardedSwitches<kDumpGuards, &g_oh_dn, kNight>;
+using ValvePointers = Valves<kValves, &g_oh_dn, kNight>;
+using QuantityNeedles = NeedlePairs<kQuantities, &g_oh_dn, kNight>;
+using PressureNeedle = Needles<kCrossfeedPressure, &g_oh_dn, kNight>;
 using TestButtons = HoldButtons<kTestButtons>;
 using Primer = PushButtons<kPrimer>;
-using StarterFaces = ButtonFaces<kStarterFaces, &g_oh_dn>;
+using StarterFaces = ButtonFaces<kStarterFaces, &g_oh_dn, kNight, kNonZero>;
 using StartLamps = Lamps<kStartLamps, &g_oh_dn>;
 using Starters = HoldButtons<kStarterButtons>;
 using BoosterLamps = Lamps<kBoosterLamps, &g_oh_dn>;
 using BoosterButtons = HoldButtons<kBoosterButtons>;
-using BoosterSwitches = GuardedSwitches<kBoosterSwitches, &g_oh_dn>;
+using BoosterSwitches = GuardedSwitches<kBoosterSwitches, &g_oh_dn, kNight>;
 using GroupTips = Tooltips<kGroupTips>;
-using FireSwitches = SwitchIcons<kFireSwitchIcons, &g_oh_dn>;
+using FireSwitches = SwitchIcons<kFireSwitchIcons, &g_oh_dn, kNight>;
 using FireTest = HoldButtons<kFireTestHalves>;
-using Handles = FireHandles<kFireHandles, &g_oh_dn>;
+using Handles = PullHandles<kFireHandles, &g_oh_dn, kNight>;
 using Discharge = StepButtons<kDischargeHalves>;
 // Every move over the panel closes the guards and returns the fire test switches.
-using PanelArea = WholeGaugeArea<DumpGuards, BoosterSwitches,
+using PanelArea = WholeGaugeArea<kWholePanel, DumpGuards, BoosterSwitches,
                                  RestCells<cell("i033SwOhDnVar"), cell("i034SwOhDnVar"), cell("b035SwOhDnVar")>>;
 
 constinit auto g_children =

@@ -3,7 +3,6 @@
 // Lamps, load, voltage and frequency meters, power and generator selectors,
 // toggle switches, the guarded generator-disconnect and DC bus-tie switches and
 // two push areas. Its gauge callback connects the cells of both overhead gauges.
-#include "overhead/controls.h"
 #include "overhead/panel.h"
 
 namespace kvpanel {
@@ -134,10 +133,10 @@ constexpr ToggleRow kGtcDoorToggle[] = {
 
 // The generator-disconnect guards flip up: closed frames 0 and 1, open 2 and 3.
 // Their latches read 0 while open.
-constexpr GuardStyle kFlipGuard = {4, 2, 3, NightTest::kNonZero};
+constexpr GuardStyle kFlipGuard = {4, 2, 3, kNonZero};
 constexpr GuardedRow disconnect(std::string_view name, kv::NamedVar* cover, const char* text, Point parent,
                                 Point guard_at, Point switch_at, Point area_at) {
-    return {cell(name), cover,      {text, {parent.x, parent.y, 45, 100}}, 1074, kFlipGuard, guard_at, SwitchLook::kTwoWay,
+    return {cell(name), cover,      {text, {parent.x, parent.y, 45, 100}}, 1074, kFlipGuard, guard_at, kTwoWay,
             switch_at,  {area_at.x, area_at.y, 44, 95}, 0};
 }
 constexpr GuardedRow kDisconnects[] = {
@@ -150,10 +149,10 @@ constexpr GuardedRow kDisconnects[] = {
 // The bus-tie guard is not drawn while open; its latch reads 1 while open. A
 // click flips the switch only while the guard is open, like the disconnect
 // switches, so the tie can be closed and opened again.
-constexpr GuardStyle kBusTieGuard = {2, -1, -1, NightTest::kAboveZero};
+constexpr GuardStyle kBusTieGuard = {2, -1, -1, kAboveZero};
 constexpr GuardedRow kBusTieRow[] = {
     {cell("b107SwOhUpVar"), &g_cover107, {"DC Bus Tie Switch", {571, 1091, 90, 30}}, 1078, kBusTieGuard, {577, 1079},
-     SwitchLook::kBusTie, {599, 1095}, {577, 1079, 107, 47}, 1},
+     kBusTie, {599, 1095}, {577, 1079, 107, 47}, 1},
 };
 
 constexpr PushRow kPushAreas[] = {
@@ -161,19 +160,19 @@ constexpr PushRow kPushAreas[] = {
     {cell("b203SwOhUpVar"), {}, {987, 160, 46, 46}},
 };
 
-using Overlay = NightOverlay<1163, NightTest::kNonZero, &g_oh_up>;
+using Overlay = NightOverlay<1163, &g_oh_up, kNightNonZero>;
 using UpLamps = Lamps<kLamps, &g_oh_up>;
-using Meters = Needles<kMeters, &g_oh_up>;
-using PowerSelectors = Selectors<kPowerSelectors, &g_oh_up>;
-using GeneratorSelectors = Selectors<kGeneratorSelectors, &g_oh_up>;
-using GtcMain = Selectors<kGtcMainSelector, &g_oh_up>;
-using TestSwitch = Toggles<kTestSwitch, &g_oh_up>;
-using GtcToggles = Toggles<kGtcToggles, &g_oh_up>;
-using GtcDoor = Toggles<kGtcDoorToggle, &g_oh_up>;
-using Disconnects = GuardedSwitches<kDisconnects, &g_oh_up>;
-using BusTie = GuardedSwitches<kBusTieRow, &g_oh_up>;
+using Meters = Needles<kMeters, &g_oh_up, kNight>;
+using PowerSelectors = Selectors<kPowerSelectors, &g_oh_up, kNight>;
+using GeneratorSelectors = Selectors<kGeneratorSelectors, &g_oh_up, kNight>;
+using GtcMain = Selectors<kGtcMainSelector, &g_oh_up, kNight>;
+using TestSwitch = Toggles<kTestSwitch, &g_oh_up, kNight, kTwoWay>;
+using GtcToggles = Toggles<kGtcToggles, &g_oh_up, kNight, kTwoWay>;
+using GtcDoor = Toggles<kGtcDoorToggle, &g_oh_up, kNight, kTwoWay>;
+using Disconnects = GuardedSwitches<kDisconnects, &g_oh_up, kNight>;
+using BusTie = GuardedSwitches<kBusTieRow, &g_oh_up, kNight>;
 using Push = PushButtons<kPushAreas>;
-using GuardArea = WholeGaugeArea<Disconnects, BusTie>;
+using GuardArea = WholeGaugeArea<kWholePanel, Disconnects, BusTie>;
 
 constinit auto g_children = element_list<Overlay, UpLamps, Meters, PowerSelectors, GeneratorSelectors, GtcMain,
                                          TestSwitch, GtcToggles, GtcDoor, Disconnects, BusTie>();

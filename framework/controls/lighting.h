@@ -1,0 +1,53 @@
+// Lighting: which value of a panel's lighting cell counts as night, and how a
+// picture follows it. Both are data, applied without branches.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/elements.h"
+#include "framework/shared_cell.h"
+
+namespace kv::kit {
+
+// Night is a level in [lo, lo + span] (unsigned arithmetic, so one compare):
+// above 0, not 0, or exactly 1. An unconnected cell reads 0: day.
+struct NightTest {
+    int32_t lo;
+    uint32_t span;
+};
+inline constexpr NightTest kAboveZero = {1, 0x7ffffffeu};
+inline constexpr NightTest kNonZero = {1, 0xfffffffeu};
+inline constexpr NightTest kEqualsOne = {1, 0};
+
+constexpr bool night_by(int32_t level, NightTest t) {
+    return static_cast<uint32_t>(level) - static_cast<uint32_t>(t.lo) <= t.span;
+}
+
+// A panel's lighting: its cell and its test.
+struct Lighting {
+    IntCell* cell;
+    NightTest test;
+};
+
+template <const Lighting& L>
+inline bool is_night() {
+    return night_by(L.cell->get(), L.test);
+}
+
+// How a picture follows the lighting: one image-flag bit, set at night or,
+// inverted, by day. Self-lit at night; the day half of a day/lit pair (hidden
+// at night); the lit half (hidden by day).
+struct Look {
+    uint32_t bit;
+    uint32_t by_day;  // all ones: the bit is set by day instead
+};
+inline constexpr Look kSelfLitAtNight = {kSelfLit, 0};
+inline constexpr Look kDayHalf = {kHidden, 0};
+inline constexpr Look kLitHalf = {kHidden, ~0u};
+
+inline void apply_look(ElementHeader* e, Look look, bool night) {
+    const uint32_t on = (0u - static_cast<uint32_t>(night)) ^ look.by_day;
+    e->image_flags = (e->image_flags & ~look.bit) | (on & look.bit);
+}
+
+}  // namespace kv::kit

@@ -1,0 +1,164 @@
+// The building blocks of every family: rows, record arrays laid out at
+// compile time, and the gauge's element and mouse lists joined from families.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <utility>
+
+#include "framework/bound.h"
+#include "framework/module_entry.h"
+
+namespace kv::kit {
+
+struct Point {
+    int32_t x, y;
+};
+struct Box {
+    int32_t x, y, w, h;
+};
+// A tooltip parent; a row without text has none of its own.
+struct Tip {
+    const char* text = nullptr;
+    Box box{};
+};
+
+template <class T, size_t... N>
+constexpr std::array<T, (N + ... + 0)> concat(const std::array<T, N>&... parts) {
+    std::array<T, (N + ... + 0)> out{};
+    size_t at = 0;
+    ((std::copy(parts.begin(), parts.end(), out.begin() + at), at += N), ...);
+    return out;
+}
+
+// One value per row, made by `make(row, index)`.
+template <class T, class Row, size_t N, class F>
+constexpr std::array<T, N> per_row(const Row (&rows)[N], F make) {
+    std::array<T, N> out{};
+    for (size_t i = 0; i < N; ++i) out[i] = make(rows[i], i);
+    return out;
+}
+
+// `make(std::integral_constant<size_t, I>)` for each row I, joined; for areas,
+// whose callbacks are instantiated per row.
+template <size_t N, class F>
+constexpr auto for_rows(F make) {
+    return [&]<size_t... I>(std::index_sequence<I...>) {
+        return concat(make(std::integral_constant<size_t, I>{})...);
+    }(std::make_index_sequence<N>{});
+}
+
+template <class Record, size_t N>
+constexpr std::array<ElementHeader*, N> headers(std::array<Record, N>& records) {
+    std::array<ElementHeader*, N> out{};
+    for (size_t i = 0; i < N; ++i) out[i] = &records[i].record.header;
+    return out;
+}
+
+constexpr std::array<MouseRect, 1> area(Box b, int32_t cursor, uint32_t events, MouseCallback callback) {
+    return {mouse_child(b.x, b.y, b.w, b.h, cursor, events, callback)};
+}
+
+// The tooltip parents of the rows that have one.
+template <const auto& R>
+constexpr auto tooltips_of() {
+    constexpr size_t n = [] {
+        size_t k = 0;
+        for (const auto& r : R) k += r.tip.text != nullptr;
+        return k;
+    }();
+    std::array<MouseRect, 3 * n> out{};
+    size_t at = 0;
+    for (const auto& r : R) {
+        if (!r.tip.text) continue;
+        const TooltipBox t = tooltip_box(r.tip.text, r.tip.box.x, r.tip.box.y, r.tip.box.w, r.tip.box.h);
+        out[at++] = t.parent;
+        out[at++] = t.tooltip;
+        out[at++] = t.end;
+    }
+    return out;
+}
+
+// What a family offers when it has no elements or no areas of its own.
+template <const auto& R>
+struct Family {
+    static constexpr size_t N = std::size(R);
+    static constexpr auto tooltips() { return tooltips_of<R>(); }
+    static constexpr std::array<ElementHeader*, 0> elements() { return {}; }
+    static constexpr std::array<MouseRect, 0> areas() { return {}; }
+};
+
+// A family drawn as one icon a row: Derived::icon_of(row) is the record the host
+// sees, Derived::data_of(row) what its callback reads behind it.
+template <const auto& R, class Derived, class Data, class Base = Family<R>>
+struct IconRecords : Base {
+    using Record = Bound<IconElement, Data>;
+    static constinit inline std::array<Record, std::size(R)> records = per_row<Record>(
+        R, [](const auto& r, size_t) { return Record{Derived::icon_of(r), Derived::data_of(r)}; });
+    static constexpr auto elements() { return headers(records); }
+};
+
+// One action area a row: Derived::area_of(row) gives its box, cursor and
+// events, Derived::act(i, flags) what the pointer does there. Each row gets a
+// mouse callback of its own, since the host tells a callback nothing but the
+// point and the event.
+struct AreaSpec {
+    Box box;
+    int32_t cursor;
+    uint32_t events;
+};
+template <const auto& R, class Derived, class Base = Family<R>>
+struct RowAreas : Base {
+    template <size_t I>
+    static int32_t KV_CALL handle(const MousePoint*, uint32_t flags) {
+        Derived::act(I, flags);
+        return 1;
+    }
+    static constexpr auto areas() {
+        return for_rows<std::size(R)>([](auto i) {
+            const AreaSpec a = Derived::area_of(R[i]);
+            return area(a.box, a.cursor, a.events, handle<i>);
+        });
+    }
+};
+
+// A gauge's root child list: the families' elements in drawing order, then null.
+template <class... F>
+constexpr auto element_list() {
+    return concat(F::elements()..., std::array<ElementHeader*, 1>{nullptr});
+}
+template <class... F>
+constexpr auto tooltips() {
+    return concat(std::array<MouseRect, 0>{}, F::tooltips()...);
+}
+template <class... F>
+constexpr auto areas() {
+    return concat(std::array<MouseRect, 0>{}, F::areas()...);
+}
+// The whole list: the outer parent (the whole gauge) around tooltip parents,
+// then action areas.
+template <size_t T, size_t A>
+constexpr auto mouse_list(const std::array<MouseRect, T>& tips, const std::array<MouseRect, A>& acts) {
+    return concat(std::array{mouse_parent(0, 0, 0, 0)}, tips, acts, std::array{mouse_end_parent(), mouse_end()});
+}
+
+template <class Data>
+Data& icon_data(ElementHeader* e) {
+    return bound_data<IconElement, Data>(e);
+}
+template <class Data>
+Data& needle_data(ElementHeader* e) {
+    return bound_data<NeedleElement, Data>(e);
+}
+
+// Tooltip parents that stand for a group of controls.
+struct TipRow {
+    Tip tip;
+};
+template <const auto& R>
+struct Tooltips : Family<R> {};
+
+}  // namespace kv::kit
