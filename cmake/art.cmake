@@ -17,6 +17,9 @@ endif()
 # Runs once every module of the project is declared (deferred to the end of
 # the top-level CMakeLists.txt).
 function(korvan_art_setup)
+  if(KORVAN_FUZZ)
+    return()
+  endif()
   if(WIN32)
     find_program(KORVAN_WINDRES NAMES i686-w64-mingw32-windres windres REQUIRED)
     foreach(name ${KORVAN_MODULES})

@@ -2,6 +2,13 @@
 # Native: a shared library exporting only Linkage and ImportTable, for the host.
 # Windows: <name>.gau, a 32-bit DLL with the C and C++ runtimes linked in.
 set(KORVAN_MODULES "" CACHE INTERNAL "")
+# A module resolves every symbol itself; under clang's sanitizers the runtime
+# lives in the program that loads it instead.
+if(KORVAN_FUZZ)
+  set(KORVAN_MODULE_NO_UNDEFINED "")
+else()
+  set(KORVAN_MODULE_NO_UNDEFINED -Wl,--no-undefined)
+endif()
 function(korvan_module name)
   add_library(${name} SHARED ${ARGN})
   target_link_libraries(${name} PRIVATE korvan_framework)
@@ -15,7 +22,7 @@ function(korvan_module name)
   else()
     set_target_properties(${name} PROPERTIES
       LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/modules)
-    target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,-Bsymbolic)
+    target_link_options(${name} PRIVATE ${KORVAN_MODULE_NO_UNDEFINED} -Wl,-Bsymbolic)
   endif()
   set(KORVAN_MODULES ${KORVAN_MODULES} ${name} CACHE INTERNAL "")
 endfunction()
@@ -27,5 +34,5 @@ function(korvan_test_module name)
   target_link_libraries(${name} PRIVATE korvan_framework)
   set_target_properties(${name} PROPERTIES PREFIX ""
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test_modules)
-  target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,-Bsymbolic)
+  target_link_options(${name} PRIVATE ${KORVAN_MODULE_NO_UNDEFINED} -Wl,-Bsymbolic)
 endfunction()

@@ -264,8 +264,8 @@ using FireTest = HoldButtons<kFireTestHalves>;
 using Handles = PullHandles<kFireHandles, &g_oh_dn, kNight>;
 using Discharge = StepButtons<kDischargeHalves>;
 // Every move over the panel closes the guards and returns the fire test switches.
-using PanelArea = WholeGaugeArea<kWholePanel, DumpGuards, BoosterSwitches,
-                                 RestCells<cell("i033SwOhDnVar"), cell("i034SwOhDnVar"), cell("b035SwOhDnVar")>>;
+constexpr kv::IntCell* kFireTestCells[] = {cell("i033SwOhDnVar"), cell("i034SwOhDnVar"), cell("b035SwOhDnVar")};
+using PanelArea = WholeGaugeArea<kWholePanel, DumpGuards, BoosterSwitches, RestCells<kFireTestCells>>;
 
 constinit auto g_children =
     element_list<Overlay, FuelLamps, FuelSwitches, DumpGuards, ValvePointers, QuantityNeedles, PressureNeedle,

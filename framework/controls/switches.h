@@ -102,10 +102,13 @@ struct WholeGaugeArea {
     static constexpr auto areas() { return area(Whole, kCursorArrow, kMoveClick, act); }
 };
 
-// Spring-loaded cells that a whole-gauge move returns to 0.
-template <IntCell*... C>
+// Spring-loaded cells that a whole-gauge move returns to 0: a constexpr array
+// of cells.
+template <const auto& Cells>
 struct RestCells {
-    static void rest() { (C->set(0), ...); }
+    static void rest() {
+        for (IntCell* c : Cells) c->set(0);
+    }
 };
 
 }  // namespace kv::kit
