@@ -38,10 +38,8 @@ endfunction()
 # The module's VERSIONINFO resource: file and product version from the
 # project's version, a description naming the module.
 function(korvan_version_resource name)
-  find_program(KORVAN_WINDRES NAMES i686-w64-mingw32-windres windres REQUIRED)
   set(v ${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0)
   set(rc ${CMAKE_BINARY_DIR}/version/${name}.rc)
-  set(obj ${CMAKE_BINARY_DIR}/version/${name}_version.o)
   file(CONFIGURE OUTPUT ${rc} CONTENT [[
 1 VERSIONINFO
 FILEVERSION @v@
@@ -71,12 +69,22 @@ BEGIN
   END
 END
 ]] @ONLY)
+  korvan_link_resources(${name} version ${rc} ${CMAKE_BINARY_DIR}/version "Version resource of ${name}")
+endfunction()
+
+# korvan_link_resources(<module> <part> <rc> <include dir> <comment>): compiles
+# a resource script with windres into <build>/<part>/<module>_<part>.o and
+# links it into the module.
+function(korvan_link_resources name part rc include comment)
+  find_program(KORVAN_WINDRES NAMES i686-w64-mingw32-windres windres REQUIRED)
+  set(obj ${CMAKE_BINARY_DIR}/${part}/${name}_${part}.o)
   add_custom_command(OUTPUT ${obj}
-    COMMAND ${KORVAN_WINDRES} -O coff -i ${rc} -o ${obj}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/${part}
+    COMMAND ${KORVAN_WINDRES} -O coff -I ${include} -i ${rc} -o ${obj}
     DEPENDS ${rc}
-    COMMENT "Version resource of ${name}")
-  add_custom_target(${name}_version DEPENDS ${obj})
-  add_dependencies(${name} ${name}_version)
+    COMMENT "${comment}")
+  add_custom_target(${name}_${part} DEPENDS ${obj})
+  add_dependencies(${name} ${name}_${part})
   target_link_libraries(${name} PRIVATE ${obj})
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${obj})
 endfunction()
