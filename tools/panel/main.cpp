@@ -56,7 +56,8 @@ SET is one of
   --light 0|1|2      the lighting level: every lighting cell the module connects
                      (iNightVar takes the level; flag cells named ...Night... take
                      1 at levels 1 and 2) and, at 1 and 2, the night picture: what
-                     is not self-lit is drawn dimmed (all commands but previews)
+                     is not self-lit is drawn dimmed (all commands but previews);
+                     a lighting cell set by hand changes that cell alone
 PICTURE options
   --size WxH         draw at another size
   --scale F          draw at F times the design size (up to 16)
