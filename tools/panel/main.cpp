@@ -86,9 +86,9 @@ Exit status: 0 done, 1 an expectation failed, 2 bad input (one line on stderr).
 void print_changes(kvhost::Host& h, const Snapshot& before, std::ostream& out) {
     for (const Change& c : changes_since(h, before)) {
         switch (c.kind) {
-            case Change::kCell: out << "cell " << c.name << " " << c.before << " -> " << c.value << "\n"; break;
-            case Change::kNamed: out << "named " << c.name << " = " << c.value << " " << c.units << "\n"; break;
-            case Change::kKey: out << "key 0x" << std::hex << c.id << std::dec << " " << c.value << "\n"; break;
+            case Change::kCell: out << "cell " << c.name << " " << text_of(c.before) << " -> " << text_of(c.value) << "\n"; break;
+            case Change::kNamed: out << "named " << c.name << " = " << text_of(c.value) << " " << c.units << "\n"; break;
+            case Change::kKey: out << "key 0x" << std::hex << c.id << std::dec << " " << text_of(c.value) << "\n"; break;
             case Change::kWindow: out << "window " << (c.open ? "open " : "close ") << c.id << "\n"; break;
         }
     }
@@ -210,7 +210,7 @@ void run_step(Session& s, const std::string& raw) {
         if (!have) throw BadInput(want.name + " is not known to the host");
         if (std::fabs(*have - want.value) > 1e-9 * std::max(1.0, std::fabs(want.value))) {
             std::ostringstream msg;
-            msg << "expected " << w[1] << ", found " << *have;
+            msg << "expected " << w[1] << ", found " << text_of(*have);
             throw Failed(msg.str());
         }
     } else if (step == "expect-tooltip") {

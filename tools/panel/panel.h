@@ -26,6 +26,8 @@ struct Failed : std::runtime_error {
 };
 
 double number(const std::string& text, const std::string& what);
+// A value as printed: up to ten significant digits, no exponent below 1e10.
+std::string text_of(double v);
 
 // A value given as NAME=VALUE, named:NAME=VALUE or sim:ID=VALUE.
 struct Setting {
@@ -111,6 +113,9 @@ struct Point {
     int32_t x, y;
 };
 Point gauge_point(kvhost::Gauge& g, const std::string& x, const std::string& y);
+// The gauge's extent: its design size, grown to take in every mouse area (a
+// gauge whose size is only estimated from its pictures may have areas beyond).
+std::pair<int32_t, int32_t> extent(kvhost::Gauge& g);
 
 // --- pictures (picture.cpp) --------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -13,6 +14,12 @@ double number(const std::string& text, const std::string& what) {
     const double v = std::strtod(text.c_str(), &end);
     if (*end != '\0' || !std::isfinite(v)) throw BadInput(what + ": '" + text + "' is not a number");
     return v;
+}
+
+std::string text_of(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return buf;
 }
 
 namespace {
@@ -94,9 +101,21 @@ kvhost::Gauge& gauge_of(kvhost::Module& m, const std::string& name) {
     throw BadInput("module " + m.name() + " has no gauge '" + name + "' (gauges: " + known + ")");
 }
 
+std::pair<int32_t, int32_t> extent(kvhost::Gauge& g) {
+    auto [w, h] = g.design_size();
+    auto grow = [&](int32_t x, int32_t y, int32_t aw, int32_t ah) {
+        if (aw <= 0 || ah <= 0) return;
+        w = static_cast<int32_t>(std::clamp<int64_t>(int64_t(x) + aw, w, kvhost::kMaxBitmapSide));
+        h = static_cast<int32_t>(std::clamp<int64_t>(int64_t(y) + ah, h, kvhost::kMaxBitmapSide));
+    };
+    for (const kvhost::MouseArea& a : g.areas()) grow(a.x, a.y, a.width, a.height);
+    for (const kvhost::TooltipArea& t : g.tooltip_areas()) grow(t.x, t.y, t.width, t.height);
+    return {w, h};
+}
+
 Point gauge_point(kvhost::Gauge& g, const std::string& xs, const std::string& ys) {
     const double x = number(xs, "x"), y = number(ys, "y");
-    const auto [w, h] = g.design_size();
+    const auto [w, h] = extent(g);
     if (x != std::floor(x) || y != std::floor(y)) throw BadInput("point " + xs + " " + ys + " is not a pixel");
     if (x < 0 || y < 0 || x >= w || y >= h)
         throw BadInput("point " + xs + " " + ys + " is outside gauge " + g.name() + " (0 0 to " + std::to_string(w - 1) +

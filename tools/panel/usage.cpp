@@ -13,12 +13,6 @@ namespace kvpanel_tool {
 
 namespace {
 
-std::string num(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.10g", v);
-    return buf;
-}
-
 std::string hex(uint32_t v) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%x", v);
@@ -53,9 +47,9 @@ View view_of(kvhost::Gauge& g) {
     View v;
     for (const kvhost::DrawOp& op : g.scene().ops) {
         std::ostringstream o;
-        o << op.window << ' ' << op.bitmap << ' ' << op.frame << ' ' << num(op.x) << ' ' << num(op.y) << ' '
-          << num(op.angle) << ' ' << num(op.scale) << ' ' << op.lit << ' ' << op.clipped << ' ' << num(op.clip_x) << ' '
-          << num(op.clip_y) << ' ' << num(op.clip_width) << ' ' << num(op.clip_height) << ';';
+        o << op.window << ' ' << op.bitmap << ' ' << op.frame << ' ' << text_of(op.x) << ' ' << text_of(op.y) << ' '
+          << text_of(op.angle) << ' ' << text_of(op.scale) << ' ' << op.lit << ' ' << op.clipped << ' ' << text_of(op.clip_x) << ' '
+          << text_of(op.clip_y) << ' ' << text_of(op.clip_width) << ' ' << text_of(op.clip_height) << ';';
         v.elements[op.element] += o.str();
     }
     for (const kvhost::TooltipArea& t : g.tooltip_areas())
@@ -107,9 +101,9 @@ public:
         for (const Change& ch : changes_since(h, before)) {
             switch (ch.kind) {
                 case Change::kCell:
-                    add(use("cell", ch.name, cell_type(ch.name)).writes, how + ": " + num(ch.before) + " -> " + num(ch.value));
+                    add(use("cell", ch.name, cell_type(ch.name)).writes, how + ": " + text_of(ch.before) + " -> " + text_of(ch.value));
                     break;
-                case Change::kNamed: add(use("named", ch.name, ch.units).writes, how + ": " + num(ch.value)); break;
+                case Change::kNamed: add(use("named", ch.name, ch.units).writes, how + ": " + text_of(ch.value)); break;
                 case Change::kKey: {
                     auto [it, fresh] = keys.emplace(ch.id, std::make_pair(ch.value, ch.value));
                     it->second = {std::min(it->second.first, ch.value), std::max(it->second.second, ch.value)};
@@ -122,7 +116,7 @@ public:
         }
         for (const auto& [id, range] : keys)
             add(use("key", hex(id), "key event").writes,
-                how + ": " + num(range.first) + (range.first == range.second ? "" : " to " + num(range.second)));
+                how + ": " + text_of(range.first) + (range.first == range.second ? "" : " to " + text_of(range.second)));
     }
     // Named and simulator variables the gauge read or wrote while `how` ran.
     void traced(const kvhost::GaugeUsage& u, const std::string& how) {
@@ -162,7 +156,7 @@ bool inside(const kvhost::MouseArea& a, Point p) {
 // Where an area is operated: its centre; for a whole-gauge area a point of
 // the gauge in no other area.
 Point centre_of(kvhost::Gauge& g, const kvhost::MouseArea& a) {
-    const auto [w, h] = g.design_size();
+    const auto [w, h] = extent(g);
     if (!whole(g, a)) return {int32_t(a.x + a.width / 2), int32_t(a.y + a.height / 2)};
     for (int32_t y = 1; y < h; y += std::max(1, h / 40))
         for (int32_t x = 1; x < w; x += std::max(1, w / 40)) {
@@ -177,7 +171,7 @@ Point centre_of(kvhost::Gauge& g, const kvhost::MouseArea& a) {
 // A point of the gauge just outside the area, if there is one.
 std::optional<Point> outside_of(kvhost::Gauge& g, const kvhost::MouseArea& a) {
     if (whole(g, a)) return std::nullopt;
-    const auto [w, h] = g.design_size();
+    const auto [w, h] = extent(g);
     const Point c = centre_of(g, a);
     const Point tries[] = {{a.x - 1, c.y}, {int32_t(a.x + a.width), c.y}, {c.x, a.y - 1}, {c.x, int32_t(a.y + a.height)}};
     for (const Point p : tries)
@@ -247,7 +241,7 @@ void exercise(const std::string& module, const std::string& gauge, size_t i, Col
             step("repeat", [&] { g.repeat(); });
         }
         if (ev & kv::kEvDrag) {
-            const auto [w, hgt] = g.design_size();
+            const auto [w, hgt] = extent(g);
             step("drag", [&] {
                 const Point path[] = {{p.x, a.y},           {p.x, 0},      {p.x, hgt - 1}, {p.x, int32_t(a.y + a.height - 1)},
                                       {0, p.y},             {w - 1, p.y},  p};
@@ -273,7 +267,7 @@ std::string area_label(size_t index) { return std::to_string(index + 1); }
 
 bool whole(kvhost::Gauge& g, const kvhost::MouseArea& a) {
     if (a.whole_gauge || (a.width == 0 && a.height == 0)) return true;
-    const auto [w, h] = g.design_size();
+    const auto [w, h] = extent(g);
     return a.x <= 0 && a.y <= 0 && int64_t(a.x) + a.width >= w && int64_t(a.y) + a.height >= h;
 }
 
