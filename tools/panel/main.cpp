@@ -30,8 +30,8 @@ a point outside the gauge is refused.
   areas MODULE GAUGE [--json]          every action area (numbered) with box, cursor,
                                        events and tooltip, then every tooltip parent
   render MODULE GAUGE OUT.png [SET...] [PICTURE...]
-                                       draw the gauge to a PNG file (transparent where
-                                       the gauge is)
+                                       draw the gauge to a PNG file (with alpha where
+                                       the gauge is transparent)
   sweep MODULE GAUGE TARGET=FROM:TO:STEP OUT.png [SET...] [PICTURE...]
                                        one strip of frames, TARGET (a cell, named:NAME
                                        or sim:ID) set to FROM, FROM+STEP, ... TO, each
