@@ -30,7 +30,8 @@ std::string named_name(int32_t id) {
     return id >= 0 && size_t(id) < names.size() ? names[id] : std::string();
 }
 double KV_CALL hook_get_named(int32_t id, int32_t units) {
-    if (const std::string n = named_name(id); !n.empty()) g_tracer->serving().named_read[n] = g_tracer->units_name(units);
+    if (const std::string n = named_name(id); !n.empty())
+        g_tracer->serving().named_read[n] = g_tracer->units_name(units);
     return g_tracer->original.get_named_variable_typed(id, units);
 }
 void KV_CALL hook_set_named(int32_t id, double value, int32_t units) {

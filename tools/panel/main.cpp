@@ -86,9 +86,15 @@ Exit status: 0 done, 1 an expectation failed, 2 bad input (one line on stderr).
 void print_changes(kvhost::Host& h, const Snapshot& before, std::ostream& out) {
     for (const Change& c : changes_since(h, before)) {
         switch (c.kind) {
-            case Change::kCell: out << "cell " << c.name << " " << text_of(c.before) << " -> " << text_of(c.value) << "\n"; break;
-            case Change::kNamed: out << "named " << c.name << " = " << text_of(c.value) << " " << c.units << "\n"; break;
-            case Change::kKey: out << "key 0x" << std::hex << c.id << std::dec << " " << text_of(c.value) << "\n"; break;
+            case Change::kCell:
+                out << "cell " << c.name << " " << text_of(c.before) << " -> " << text_of(c.value) << "\n";
+                break;
+            case Change::kNamed:
+                out << "named " << c.name << " = " << text_of(c.value) << " " << c.units << "\n";
+                break;
+            case Change::kKey:
+                out << "key 0x" << std::hex << c.id << std::dec << " " << text_of(c.value) << "\n";
+                break;
             case Change::kWindow: out << "window " << (c.open ? "open " : "close ") << c.id << "\n"; break;
         }
     }
@@ -204,9 +210,12 @@ void run_step(Session& s, const std::string& raw) {
         takes(1, "one NAME=VALUE");
         const Setting want = parse_setting(w[1]);
         std::optional<double> have;
-        if (want.kind == Setting::kCell) have = s.host.cell(want.name);
-        else if (want.kind == Setting::kNamed) have = s.host.named(want.name);
-        else throw BadInput("expect checks cells and named variables");
+        if (want.kind == Setting::kCell)
+            have = s.host.cell(want.name);
+        else if (want.kind == Setting::kNamed)
+            have = s.host.named(want.name);
+        else
+            throw BadInput("expect checks cells and named variables");
         if (!have) throw BadInput(want.name + " is not known to the host");
         if (std::fabs(*have - want.value) > 1e-9 * std::max(1.0, std::fabs(want.value))) {
             std::ostringstream msg;
@@ -226,7 +235,8 @@ void run_step(Session& s, const std::string& raw) {
         const auto& k = s.host.key_events.back();
         if (k.id != id || k.value != value) {
             std::ostringstream msg;
-            msg << "expected key " << w[1] << " " << w[2] << ", last was 0x" << std::hex << k.id << std::dec << " " << k.value;
+            msg << "expected key " << w[1] << " " << w[2] << ", last was 0x" << std::hex << k.id << std::dec << " "
+                << k.value;
             throw Failed(msg.str());
         }
     } else if (pointer_step_word(step)) {
@@ -325,14 +335,17 @@ int run(const std::vector<std::string>& args) {
         if (args.size() > 4 || (args.size() == 4 && !json)) throw BadInput(cmd + " takes only --json after the gauge");
         Session s;
         s.open(args[1], args[2], {});
-        if (cmd == "areas") print_areas(s, json);
-        else print_cells(discover(args[1], args[2]), json);
+        if (cmd == "areas")
+            print_areas(s, json);
+        else
+            print_cells(discover(args[1], args[2]), json);
         return 0;
     }
     Session s;
     std::optional<int> light;
     if (cmd == "render") {
-        need(args, 4, "render MODULE GAUGE OUT.png [SET...] [--light N] [--size WxH | --scale F] [--crop X,Y,W,H] [--areas]");
+        need(args, 4,
+             "render MODULE GAUGE OUT.png [SET...] [--light N] [--size WxH | --scale F] [--crop X,Y,W,H] [--areas]");
         PictureOptions o;
         std::vector<Setting> settings;
         for (const std::string& w : picture_options(args, 4, o, &light)) settings.push_back(parse_setting(w));

@@ -124,7 +124,7 @@ struct PictureOptions {
     double scale = 0;  // 0: as --size or the design size
     bool crop = false;
     int32_t crop_x = 0, crop_y = 0, crop_w = 0, crop_h = 0;  // design pixels
-    bool areas = false;                                     // draw the mouse areas over the picture
+    bool areas = false;                                      // draw the mouse areas over the picture
 };
 // Parses picture options (--size, --scale, --crop, --areas, --light) off `args`
 // from `from`; other words are returned.
@@ -141,9 +141,9 @@ void sweep(Session& s, const Setting& target, double from, double to, double ste
 
 // One cell, named variable, simulator variable, key event or panel window.
 struct Use {
-    std::string kind;  // cell, named, sim, key, window
-    std::string name;  // cell or variable name, simulator variable id, key id, window id
-    std::string type;  // int32, double, flag (int32), ... units of a named variable
+    std::string kind;                 // cell, named, sim, key, window
+    std::string name;                 // cell or variable name, simulator variable id, key id, window id
+    std::string type;                 // int32, double, flag (int32), ... units of a named variable
     std::vector<std::string> reads;   // how: the element kinds that show it, tooltip, update, an area
     std::vector<std::string> writes;  // how: "area 3 (Text) click: 0 -> 1"
     bool lighting = false;

@@ -128,7 +128,8 @@ Surface picture(Session& s, const PictureOptions& o) {
     ro.night = s.render_options().night;
     Surface full(kvhost::render(g.scene(), s.module->bitmaps(), ro));
     if (cairo_surface_status(full.get()) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error(std::string("cannot draw: ") + cairo_status_to_string(cairo_surface_status(full.get())));
+        throw std::runtime_error(std::string("cannot draw: ") +
+                                 cairo_status_to_string(cairo_surface_status(full.get())));
     if (o.areas) {
         cairo_t* cr = cairo_create(full.get());
         draw_areas(cr, g, f);
@@ -140,7 +141,8 @@ Surface picture(Session& s, const PictureOptions& o) {
         throw BadInput("--crop " + std::to_string(o.crop_x) + "," + std::to_string(o.crop_y) + "," +
                        std::to_string(o.crop_w) + "," + std::to_string(o.crop_h) + " is not inside gauge " + g.name() +
                        " (" + std::to_string(dw) + "x" + std::to_string(dh) + ")");
-    const int32_t x0 = static_cast<int32_t>(std::lround(o.crop_x * f.sx)), y0 = static_cast<int32_t>(std::lround(o.crop_y * f.sy));
+    const int32_t x0 = static_cast<int32_t>(std::lround(o.crop_x * f.sx)),
+                  y0 = static_cast<int32_t>(std::lround(o.crop_y * f.sy));
     const int32_t w = std::max(1, static_cast<int32_t>(std::lround(o.crop_w * f.sx)));
     const int32_t h = std::max(1, static_cast<int32_t>(std::lround(o.crop_h * f.sy)));
     Surface cut(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
@@ -189,7 +191,8 @@ std::vector<std::string> picture_options(const std::vector<std::string>& args, s
         } else if (a == "--scale") {
             const std::string& v = value(i);
             o.scale = number(v, "--scale");
-            if (!(o.scale > 0) || o.scale > kMaxScale) throw BadInput("--scale " + v + " is out of range (above 0, up to 16)");
+            if (!(o.scale > 0) || o.scale > kMaxScale)
+                throw BadInput("--scale " + v + " is out of range (above 0, up to 16)");
         } else if (a == "--crop") {
             parse_crop(value(i), o);
         } else if (a == "--areas") {
@@ -240,8 +243,8 @@ void sweep(Session& s, const Setting& target, double from, double to, double ste
             std::string now;
             for (const kvhost::DrawOp& op : s.gauge->scene().ops) {
                 char buf[160];
-                std::snprintf(buf, sizeof buf, "%u %d %g %g %g %g %d;", op.bitmap, op.frame, op.x, op.y, op.angle, op.scale,
-                              int(op.lit));
+                std::snprintf(buf, sizeof buf, "%u %d %g %g %g %g %d;", op.bitmap, op.frame, op.x, op.y, op.angle,
+                              op.scale, int(op.lit));
                 now += buf;
             }
             if (now == last) break;

@@ -118,8 +118,8 @@ Point gauge_point(kvhost::Gauge& g, const std::string& xs, const std::string& ys
     const auto [w, h] = extent(g);
     if (x != std::floor(x) || y != std::floor(y)) throw BadInput("point " + xs + " " + ys + " is not a pixel");
     if (x < 0 || y < 0 || x >= w || y >= h)
-        throw BadInput("point " + xs + " " + ys + " is outside gauge " + g.name() + " (0 0 to " + std::to_string(w - 1) +
-                       " " + std::to_string(h - 1) + ")");
+        throw BadInput("point " + xs + " " + ys + " is outside gauge " + g.name() + " (0 0 to " +
+                       std::to_string(w - 1) + " " + std::to_string(h - 1) + ")");
     return {static_cast<int32_t>(x), static_cast<int32_t>(y)};
 }
 
@@ -161,11 +161,13 @@ void Session::apply(const Setting& s) {
             host.set_cell(s.name, s.value);
             break;
         case Setting::kNamed:
-            if (started && !uses(s)) throw BadInput("gauge " + std::string(gauge->name()) + " does not use " + describe(s));
+            if (started && !uses(s))
+                throw BadInput("gauge " + std::string(gauge->name()) + " does not use " + describe(s));
             host.set_named(s.name, s.value);
             break;
         case Setting::kSim:
-            if (started && !uses(s)) throw BadInput("gauge " + std::string(gauge->name()) + " does not use " + describe(s));
+            if (started && !uses(s))
+                throw BadInput("gauge " + std::string(gauge->name()) + " does not use " + describe(s));
             host.set_sim(s.sim_id, s.value);
             break;
     }
@@ -239,8 +241,7 @@ bool Session::uses(const Setting& s) {
             if (use.kind == "sim") discovered_sim_->push_back(static_cast<int32_t>(std::stol(use.name)));
         }
     }
-    if (s.kind == Setting::kNamed)
-        return std::count(discovered_named_->begin(), discovered_named_->end(), s.name) > 0;
+    if (s.kind == Setting::kNamed) return std::count(discovered_named_->begin(), discovered_named_->end(), s.name) > 0;
     return std::count(discovered_sim_->begin(), discovered_sim_->end(), s.sim_id) > 0;
 }
 

@@ -48,8 +48,9 @@ View view_of(kvhost::Gauge& g) {
     for (const kvhost::DrawOp& op : g.scene().ops) {
         std::ostringstream o;
         o << op.window << ' ' << op.bitmap << ' ' << op.frame << ' ' << text_of(op.x) << ' ' << text_of(op.y) << ' '
-          << text_of(op.angle) << ' ' << text_of(op.scale) << ' ' << op.lit << ' ' << op.clipped << ' ' << text_of(op.clip_x) << ' '
-          << text_of(op.clip_y) << ' ' << text_of(op.clip_width) << ' ' << text_of(op.clip_height) << ';';
+          << text_of(op.angle) << ' ' << text_of(op.scale) << ' ' << op.lit << ' ' << op.clipped << ' '
+          << text_of(op.clip_x) << ' ' << text_of(op.clip_y) << ' ' << text_of(op.clip_width) << ' '
+          << text_of(op.clip_height) << ';';
         v.elements[op.element] += o.str();
     }
     for (const kvhost::TooltipArea& t : g.tooltip_areas())
@@ -101,7 +102,8 @@ public:
         for (const Change& ch : changes_since(h, before)) {
             switch (ch.kind) {
                 case Change::kCell:
-                    add(use("cell", ch.name, cell_type(ch.name)).writes, how + ": " + text_of(ch.before) + " -> " + text_of(ch.value));
+                    add(use("cell", ch.name, cell_type(ch.name)).writes,
+                        how + ": " + text_of(ch.before) + " -> " + text_of(ch.value));
                     break;
                 case Change::kNamed: add(use("named", ch.name, ch.units).writes, how + ": " + text_of(ch.value)); break;
                 case Change::kKey: {
@@ -110,13 +112,15 @@ public:
                     break;
                 }
                 case Change::kWindow:
-                    add(use("window", std::to_string(ch.id), "panel window").writes, how + ": " + (ch.open ? "open" : "close"));
+                    add(use("window", std::to_string(ch.id), "panel window").writes,
+                        how + ": " + (ch.open ? "open" : "close"));
                     break;
             }
         }
         for (const auto& [id, range] : keys)
             add(use("key", hex(id), "key event").writes,
-                how + ": " + text_of(range.first) + (range.first == range.second ? "" : " to " + text_of(range.second)));
+                how + ": " + text_of(range.first) +
+                    (range.first == range.second ? "" : " to " + text_of(range.second)));
     }
     // Named and simulator variables the gauge read or wrote while `how` ran.
     void traced(const kvhost::GaugeUsage& u, const std::string& how) {
@@ -173,7 +177,8 @@ std::optional<Point> outside_of(kvhost::Gauge& g, const kvhost::MouseArea& a) {
     if (whole(g, a)) return std::nullopt;
     const auto [w, h] = extent(g);
     const Point c = centre_of(g, a);
-    const Point tries[] = {{a.x - 1, c.y}, {int32_t(a.x + a.width), c.y}, {c.x, a.y - 1}, {c.x, int32_t(a.y + a.height)}};
+    const Point tries[] = {
+        {a.x - 1, c.y}, {int32_t(a.x + a.width), c.y}, {c.x, a.y - 1}, {c.x, int32_t(a.y + a.height)}};
     for (const Point p : tries)
         if (p.x >= 0 && p.y >= 0 && p.x < w && p.y < h && !inside(a, p)) return p;
     return std::nullopt;
@@ -194,8 +199,10 @@ std::string area_name(kvhost::Gauge& g, size_t i) {
     const Point c = centre_of(g, a);
     const auto tip = g.tooltip(c.x, c.y);
     std::string out = "area " + area_label(i);
-    if (whole(g, a)) out += " (whole gauge)";
-    else if (tip && !tip->empty()) out += " (" + *tip + ")";
+    if (whole(g, a))
+        out += " (whole gauge)";
+    else if (tip && !tip->empty())
+        out += " (" + *tip + ")";
     return out;
 }
 
@@ -243,8 +250,9 @@ void exercise(const std::string& module, const std::string& gauge, size_t i, Col
         if (ev & kv::kEvDrag) {
             const auto [w, hgt] = extent(g);
             step("drag", [&] {
-                const Point path[] = {{p.x, a.y},           {p.x, 0},      {p.x, hgt - 1}, {p.x, int32_t(a.y + a.height - 1)},
-                                      {0, p.y},             {w - 1, p.y},  p};
+                const Point path[] = {
+                    {p.x, a.y},   {p.x, 0}, {p.x, hgt - 1}, {p.x, int32_t(a.y + a.height - 1)}, {0, p.y},
+                    {w - 1, p.y}, p};
                 for (const Point q : path) g.drag(q.x, q.y);
             });
         }
@@ -282,7 +290,8 @@ std::vector<Use> discover(const std::string& module, const std::string& gauge) {
         kvhost::Host& h = s.host;
         // What the gauge reads while it is started and updated.
         c.traced(s.tracer.usage(&g), "update");
-        for (int32_t id : kvhost::slider_bindings(g)) Collector::add(c.use("sim", std::to_string(id), "simulator variable").reads, "slider");
+        for (int32_t id : kvhost::slider_bindings(g))
+            Collector::add(c.use("sim", std::to_string(id), "simulator variable").reads, "slider");
         // Cells the start and the update write themselves (every cell is
         // registered at 0), windows they open or close, key events.
         Snapshot zero;
@@ -322,12 +331,14 @@ std::string json_string(const std::string& s) {
     std::string out = "\"";
     for (char ch : s) {
         const unsigned char u = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') out += std::string("\\") + ch;
+        if (ch == '"' || ch == '\\')
+            out += std::string("\\") + ch;
         else if (u < 0x20) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\u%04x", u);
             out += buf;
-        } else out += ch;
+        } else
+            out += ch;
     }
     return out + "\"";
 }
@@ -353,15 +364,16 @@ void print_cells(const std::vector<Use>& uses, bool json) {
             const Use& u = uses[i];
             std::cout << "  {\"kind\": " << json_string(u.kind) << ", \"name\": " << json_string(u.name)
                       << ", \"type\": " << json_string(u.type) << ", \"reads\": " << json_list(u.reads)
-                      << ", \"writes\": " << json_list(u.writes) << ", \"lighting\": " << (u.lighting ? "true" : "false")
-                      << "}" << (i + 1 < uses.size() ? "," : "") << "\n";
+                      << ", \"writes\": " << json_list(u.writes)
+                      << ", \"lighting\": " << (u.lighting ? "true" : "false") << "}"
+                      << (i + 1 < uses.size() ? "," : "") << "\n";
         }
         std::cout << "]\n";
         return;
     }
     for (const Use& u : uses) {
-        std::string access = u.reads.empty() ? (u.writes.empty() ? "uses" : "writes")
-                                             : (u.writes.empty() ? "reads" : "reads+writes");
+        std::string access =
+            u.reads.empty() ? (u.writes.empty() ? "uses" : "writes") : (u.writes.empty() ? "reads" : "reads+writes");
         if (u.lighting) access += " lighting";
         std::cout << u.kind << "\t" << u.name << "\t" << (u.type.empty() ? "-" : u.type) << "\t" << access;
         if (!u.reads.empty()) std::cout << "\treads: " << joined(u.reads);
@@ -387,12 +399,13 @@ void print_areas(Session& s, bool json) {
                       << ", \"width\": " << a.width << ", \"height\": " << a.height
                       << ", \"whole_gauge\": " << (whole(g, a) ? "true" : "false") << ", \"cursor\": " << a.rect->cursor
                       << ", \"events\": " << json_string(events_text(a.rect->events))
-                      << ", \"flags\": " << json_string(hex(a.rect->events)) << ", \"tooltip\": " << json_string(tip) << "}"
-                      << (i + 1 < areas.size() ? "," : "") << "\n";
+                      << ", \"flags\": " << json_string(hex(a.rect->events)) << ", \"tooltip\": " << json_string(tip)
+                      << "}" << (i + 1 < areas.size() ? "," : "") << "\n";
         } else {
-            std::cout << "area " << area_label(i) << "\t" << (whole(g, a) ? "whole gauge" : box(a.x, a.y, a.width, a.height))
-                      << "\tcursor " << a.rect->cursor << "\t" << events_text(a.rect->events) << " ("
-                      << hex(a.rect->events) << ")\t" << (tip.empty() ? "-" : tip) << "\n";
+            std::cout << "area " << area_label(i) << "\t"
+                      << (whole(g, a) ? "whole gauge" : box(a.x, a.y, a.width, a.height)) << "\tcursor "
+                      << a.rect->cursor << "\t" << events_text(a.rect->events) << " (" << hex(a.rect->events) << ")\t"
+                      << (tip.empty() ? "-" : tip) << "\n";
         }
     }
     if (json) std::cout << "], \"tooltips\": [\n";
@@ -402,8 +415,8 @@ void print_areas(Session& s, bool json) {
         const std::string text = g.tooltip(t.x + t.width / 2, t.y + t.height / 2).value_or("");
         if (json)
             std::cout << "  {\"tooltip\": " << i + 1 << ", \"x\": " << t.x << ", \"y\": " << t.y
-                      << ", \"width\": " << t.width << ", \"height\": " << t.height << ", \"text\": " << json_string(text)
-                      << "}" << (i + 1 < tips.size() ? "," : "") << "\n";
+                      << ", \"width\": " << t.width << ", \"height\": " << t.height
+                      << ", \"text\": " << json_string(text) << "}" << (i + 1 < tips.size() ? "," : "") << "\n";
         else
             std::cout << "tooltip " << i + 1 << "\t" << (all ? "whole gauge" : box(t.x, t.y, t.width, t.height)) << "\t"
                       << text << "\n";
