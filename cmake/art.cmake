@@ -21,7 +21,6 @@ function(korvan_art_setup)
     return()
   endif()
   if(WIN32)
-    find_program(KORVAN_WINDRES NAMES i686-w64-mingw32-windres windres REQUIRED)
     foreach(name ${KORVAN_MODULES})
       set(rc ${KORVAN_ART_DIR}/${name}/${name}.rc)
       if(NOT EXISTS ${rc})
@@ -29,16 +28,7 @@ function(korvan_art_setup)
           "Build the native preset first (cmake --preset native && cmake --build --preset native), "
           "or point KORVAN_ART_DIR at a folder of drawn pictures.")
       endif()
-      set(obj ${CMAKE_BINARY_DIR}/art/${name}_pictures.o)
-      add_custom_command(OUTPUT ${obj}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/art
-        COMMAND ${KORVAN_WINDRES} -O coff -I ${KORVAN_ART_DIR}/${name} -i ${rc} -o ${obj}
-        DEPENDS ${rc}
-        COMMENT "Bitmap resources of ${name}")
-      add_custom_target(${name}_pictures DEPENDS ${obj})
-      add_dependencies(${name} ${name}_pictures)
-      target_link_libraries(${name} PRIVATE ${obj})
-      set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${obj})
+      korvan_link_resources(${name} pictures ${rc} ${KORVAN_ART_DIR}/${name} "Bitmap resources of ${name}")
     endforeach()
   else()
     file(GLOB manifests CONFIGURE_DEPENDS ${KORVAN_ART_MANIFESTS}/*.art)

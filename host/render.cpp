@@ -71,9 +71,9 @@ cairo_surface_t* render(const Scene& scene, BitmapSet& bitmaps, const RenderOpti
     const int32_t width = options.width > 0 ? options.width : std::max(scene.width, 1);
     const int32_t height = options.height > 0 ? options.height : std::max(scene.height, 1);
     cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    // The surface starts transparent: where no picture covers it the gauge
+    // lets the panel behind it show.
     cairo_t* cr = cairo_create(target);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_paint(cr);
     if (scene.width > 0 && scene.height > 0)
         cairo_scale(cr, double(width) / scene.width, double(height) / scene.height);
 

@@ -18,9 +18,10 @@ struct RenderOptions {
     bool night = false;
 };
 
-// Paints the scene on a new ARGB32 surface (the caller destroys it). Black
-// (0, 0, 0) in a bitmap is transparent; a missing bitmap is drawn as a marked
-// placeholder box with its id.
+// Paints the scene on a new ARGB32 surface (the caller destroys it), which is
+// transparent where no picture covers it. Black (0, 0, 0) in a bitmap is
+// transparent; a missing bitmap is drawn as a marked placeholder box with its
+// id.
 cairo_surface_t* render(const Scene& scene, BitmapSet& bitmaps, const RenderOptions& options = {});
 
 // Renders to a PNG file; throws std::runtime_error with a one-line reason.

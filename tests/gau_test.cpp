@@ -1,5 +1,7 @@
-// The shipped 32-bit modules, inspected with the MinGW binutils: what the
-// simulator's loader sees of each .gau (machine, exports, imported DLLs).
+// The shipped 32-bit modules, inspected with the MinGW binutils and the PE
+// resource reader: what the simulator's loader sees of each .gau (machine,
+// exports, imported DLLs), that it ships without debug sections, and its
+// version resource.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,10 +9,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+
+#include "tools/artgen/bmp.h"
+#include "tools/artgen/pe_resources.h"
 
 namespace {
 
@@ -107,6 +114,108 @@ TEST_F(GauTest, InspectionSeesAnExportThatShouldNotBeThere) {
     ASSERT_TRUE(fs::is_regular_file(dll));
     EXPECT_EQ(inspect(dll).exports, (std::set<std::string>{"Extra", "Linkage"}));
     fs::remove_all(dir);
+}
+
+// Section names of a PE image, as objdump lists them.
+std::vector<std::string> sections(const std::string& path) {
+    std::vector<std::string> out;
+    std::istringstream dump(run("i686-w64-mingw32-objdump -h '" + path + "' 2>&1"));
+    const std::regex row(R"(^\s*\d+\s+(\S+)\s+[0-9a-f]{8}\s)");
+    std::smatch m;
+    for (std::string line; std::getline(dump, line);)
+        if (std::regex_search(line, m, row)) out.push_back(m[1]);
+    return out;
+}
+
+TEST_F(GauTest, ModulesShipWithoutDebugSectionsAndLinkTheirDebugFile) {
+    for (const std::string& name : deliverables()) {
+        const std::string path = gau_dir() + "/" + name + ".gau";
+        SCOPED_TRACE(path);
+        const std::vector<std::string> s = sections(path);
+        ASSERT_FALSE(s.empty());
+        EXPECT_NE(std::find(s.begin(), s.end(), ".text"), s.end());
+        for (const std::string& section : s) EXPECT_NE(section.rfind(".debug_", 0), 0u) << section;
+        // The debug link names the file kept beside the build; that file holds
+        // the debug information.
+        EXPECT_NE(std::find(s.begin(), s.end(), ".gnu_debuglink"), s.end());
+        const std::string link = run("i686-w64-mingw32-objcopy --dump-section .gnu_debuglink=/dev/stdout '" + path +
+                                     "' /dev/null 2>/dev/null");
+        EXPECT_EQ(link.substr(0, link.find('\0')), name + ".gau.debug");
+        const std::string debug = gau_dir() + "/debug/" + name + ".gau.debug";
+        ASSERT_TRUE(fs::is_regular_file(debug)) << debug;
+        const std::vector<std::string> d = sections(debug);
+        EXPECT_NE(std::find(d.begin(), d.end(), ".debug_info"), d.end()) << debug;
+    }
+}
+
+// A VS_VERSIONINFO tree: each node is a key, a value (binary bytes or text)
+// and children, laid out on 32-bit boundaries.
+struct VersionNode {
+    std::string key;
+    std::vector<uint8_t> value;
+    std::string text;  // a text value, as ASCII
+    std::vector<VersionNode> children;
+};
+
+std::optional<VersionNode> parse_version(const std::vector<uint8_t>& b, size_t at, size_t end) {
+    auto word = [&](size_t i) { return uint16_t(b[i] | b[i + 1] << 8); };
+    auto align = [&](size_t i) { return (i + 3) & ~size_t(3); };
+    if (at + 6 > end) return std::nullopt;
+    const size_t length = word(at), value_length = word(at + 2), type = word(at + 4);
+    if (length < 6 || at + length > end) return std::nullopt;
+    const size_t stop = at + length;
+    VersionNode n;
+    size_t i = at + 6;
+    for (; i + 1 < stop && word(i) != 0; i += 2) n.key += char(word(i));
+    i = align(i + 2);
+    const size_t value_bytes = type == 1 ? value_length * 2 : value_length;
+    if (i + value_bytes > stop) return std::nullopt;
+    if (type == 1)
+        for (size_t k = 0; k + 1 < value_bytes && word(i + k) != 0; k += 2) n.text += char(word(i + k));
+    else
+        n.value.assign(b.begin() + i, b.begin() + i + value_bytes);
+    for (i = align(i + value_bytes); i < stop; ) {
+        auto child = parse_version(b, i, stop);
+        if (!child) return std::nullopt;
+        i = align(i + word(i));
+        n.children.push_back(std::move(*child));
+    }
+    return n;
+}
+
+TEST_F(GauTest, EveryModuleCarriesTheProjectVersionAndNamesItself) {
+    for (const std::string& name : deliverables()) {
+        const std::string path = gau_dir() + "/" + name + ".gau";
+        SCOPED_TRACE(path);
+        std::string why;
+        const auto resources = kvart::read_pe_resources(kvart::read_file(path).value(), &why);
+        ASSERT_TRUE(resources) << why;
+        const kvart::PeResource* version = nullptr;
+        for (const auto& r : *resources)
+            if (r.type == 16) version = &r;  // RT_VERSION
+        ASSERT_NE(version, nullptr) << "no version resource";
+        const auto root = parse_version(version->data, 0, version->data.size());
+        ASSERT_TRUE(root);
+        EXPECT_EQ(root->key, "VS_VERSION_INFO");
+        // The fixed part: signature, then the file version as two words of
+        // two 16-bit halves each.
+        ASSERT_EQ(root->value.size(), 52u);
+        auto dword = [&](size_t i) {
+            return uint32_t(root->value[i] | root->value[i + 1] << 8 | root->value[i + 2] << 16 | root->value[i + 3] << 24);
+        };
+        EXPECT_EQ(dword(0), 0xFEEF04BDu);
+        const std::string fixed = std::to_string(dword(8) >> 16) + "." + std::to_string(dword(8) & 0xFFFF) + "." +
+                                  std::to_string(dword(12) >> 16);
+        EXPECT_EQ(fixed, KORVAN_VERSION);
+        std::map<std::string, std::string> strings;
+        for (const VersionNode& block : root->children)
+            if (block.key == "StringFileInfo")
+                for (const VersionNode& table : block.children)
+                    for (const VersionNode& s : table.children) strings[s.key] = s.text;
+        EXPECT_EQ(strings["FileVersion"], KORVAN_VERSION);
+        EXPECT_EQ(strings["OriginalFilename"], name + ".gau");
+        EXPECT_NE(strings["FileDescription"].find(name), std::string::npos) << strings["FileDescription"];
+    }
 }
 
 }  // namespace

@@ -1,0 +1,164 @@
+// korvan-panel: what the commands share: bad input, values given on the
+// command line, a loaded gauge and the lighting cells.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "host/inspect.h"
+#include "host/render.h"
+
+namespace kvpanel_tool {
+
+// Input the tool refuses: exit status 2, one line on stderr.
+struct BadInput : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// An expectation of a scenario that does not hold: exit status 1.
+struct Failed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+double number(const std::string& text, const std::string& what);
+// A value as printed: up to ten significant digits, no exponent below 1e10.
+std::string text_of(double v);
+
+// A value given as NAME=VALUE, named:NAME=VALUE or sim:ID=VALUE.
+struct Setting {
+    enum Kind { kCell, kNamed, kSim } kind;
+    std::string name;
+    int32_t sim_id = 0;
+    double value = 0;
+};
+Setting parse_setting(const std::string& arg);
+// The target of a setting without its value (NAME, named:NAME, sim:ID), as
+// in "NAME=VALUE"; the value part is checked by the caller.
+Setting parse_target(const std::string& name, double value);
+std::string describe(const Setting& s);
+
+// Lighting cells: iNightVar (levels 0, 1, 2) and flag cells whose names hold
+// "Night" (on at levels 1 and 2).
+bool is_lighting_cell(const std::string& name);
+// What a lighting cell holds at a lighting level.
+double lighting_value(const std::string& name, int level);
+
+std::string module_name(const std::string& name);
+kvhost::Module& load(kvhost::Host& host, const std::string& name);
+kvhost::Gauge& gauge_of(kvhost::Module& m, const std::string& name);
+
+// One loaded module with the chosen gauge started and updated, every cell the
+// module's gauges asked for registered.
+struct Session {
+    kvhost::Host host;
+    kvhost::Tracer tracer{host};
+    kvhost::Module* module = nullptr;
+    kvhost::Gauge* gauge = nullptr;
+    bool started = false;
+    // The lighting level chosen with --light / `light`, if any: the lighting
+    // cells hold it and plain pictures are drawn dimmed at levels 1 and 2.
+    std::optional<int> light;
+    // Sizes for the module's gauges, in table order, taken instead of their
+    // backgrounds' sizes (with host.art_dir pointing nowhere, a session that
+    // draws nothing reads no pictures).
+    std::vector<std::pair<int32_t, int32_t>> sizes;
+
+    // Loads the module and starts every gauge of it in table order, as the
+    // simulator does with the whole panel placed (one gauge may connect the
+    // cells of another), sets the lighting level and the values given and
+    // updates the gauge once. `art_dir` empty: the build's pictures.
+    void open(const std::string& module_arg, const std::string& gauge_arg, const std::vector<Setting>& settings,
+              std::optional<int> light_level = std::nullopt);
+    void apply(const Setting& s);
+    // Sets every lighting cell the module connects to the level.
+    void set_light(int level);
+    std::vector<std::string> lighting_cells() const;
+    kvhost::RenderOptions render_options() const;
+
+    // Whether the gauge uses the named or simulator variable (looked up,
+    // read or written in any of its routines or mouse areas).
+    bool uses(const Setting& s);
+
+private:
+    std::string module_arg_, gauge_arg_;
+    std::optional<std::vector<std::string>> discovered_named_;
+    std::optional<std::vector<int32_t>> discovered_sim_;
+};
+
+// What the host has seen so far, to tell what a step changed.
+struct Snapshot {
+    std::map<std::string, double> cells;
+    size_t named = 0, keys = 0, windows = 0;
+};
+Snapshot snapshot(kvhost::Host& h);
+// One thing a step did: a cell changed, a named variable was written, a key
+// event was sent, a panel window opened or closed.
+struct Change {
+    enum Kind { kCell, kNamed, kKey, kWindow } kind;
+    std::string name;  // cell or named variable
+    double before = 0, value = 0;
+    std::string units;
+    uint32_t id = 0;  // key event or window
+    bool open = false;
+};
+std::vector<Change> changes_since(kvhost::Host& h, const Snapshot& before);
+
+// A point of the gauge in design pixels; outside the gauge is bad input.
+struct Point {
+    int32_t x, y;
+};
+Point gauge_point(kvhost::Gauge& g, const std::string& x, const std::string& y);
+// The gauge's extent: its design size, grown to take in every mouse area (a
+// gauge whose size is only estimated from its pictures may have areas beyond).
+std::pair<int32_t, int32_t> extent(kvhost::Gauge& g);
+
+// --- pictures (picture.cpp) --------------------------------------------------------
+
+struct PictureOptions {
+    kvhost::RenderOptions render;
+    double scale = 0;  // 0: as --size or the design size
+    bool crop = false;
+    int32_t crop_x = 0, crop_y = 0, crop_w = 0, crop_h = 0;  // design pixels
+    bool areas = false;                                      // draw the mouse areas over the picture
+};
+// Parses picture options (--size, --scale, --crop, --areas, --light) off `args`
+// from `from`; other words are returned.
+std::vector<std::string> picture_options(const std::vector<std::string>& args, size_t from, PictureOptions& o,
+                                         std::optional<int>* light);
+// Refuses an output path that cannot be written, saying why.
+void check_output(const std::string& path);
+void write_picture(Session& s, const PictureOptions& o, const std::string& path);
+// sweep: frames of the gauge for each value of `target` from..to by step.
+void sweep(Session& s, const Setting& target, double from, double to, double step, const PictureOptions& o,
+           const std::string& path);
+
+// --- what a gauge uses (usage.cpp) -------------------------------------------------
+
+// One cell, named variable, simulator variable, key event or panel window.
+struct Use {
+    std::string kind;                 // cell, named, sim, key, window
+    std::string name;                 // cell or variable name, simulator variable id, key id, window id
+    std::string type;                 // int32, double, flag (int32), ... units of a named variable
+    std::vector<std::string> reads;   // how: the element kinds that show it, tooltip, update, an area
+    std::vector<std::string> writes;  // how: "area 3 (Text) click: 0 -> 1"
+    bool lighting = false;
+};
+// Every cell, named variable, simulator variable, key event and panel window
+// the gauge uses: reads found by changing each cell from the rest state and
+// watching the picture and the tooltips, writes by exercising every action
+// area from the rest state.
+std::vector<Use> discover(const std::string& module, const std::string& gauge);
+void print_cells(const std::vector<Use>& uses, bool json);
+void print_areas(Session& s, bool json);
+// Whether an action area spans the whole gauge (an empty box, or one from the
+// corner at least as large as the gauge).
+bool whole(kvhost::Gauge& g, const kvhost::MouseArea& a);
+// 1-based numbers as `areas` lists them.
+std::string area_label(size_t index);
+
+}  // namespace kvpanel_tool
