@@ -1,0 +1,81 @@
+// Once its cells are connected, one evaluation of a gauge's element tree (every
+// element callback of the gauge, with the host's own work for it) calls the
+// host for nothing and allocates nothing, in every gauge of every module.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <sstream>
+#include <string>
+
+#include "host/host.h"
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+// Counts allocations while a window is open; otherwise the usual allocator.
+void* operator new(std::size_t size) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+TEST(UpdateCost, ConnectedGaugesUpdateWithoutHostCallsOrAllocations) {
+    std::stringstream list(KORVAN_DELIVERABLES);
+    int gauges = 0;
+    for (std::string name; std::getline(list, name, ',');) {
+        kvhost::Host host;
+        host.art_dir = "/nonexistent";
+        host.create_named_variables = true;
+        kvhost::Module& module = host.load_module(name);
+        for (kvhost::Gauge* g : module.gauges()) g->start();
+        for (const std::string& cell : host.requested_cells()) host.register_cell(cell);
+        for (kvhost::Gauge* g : module.gauges()) {
+            g->start();
+            g->update();
+            g->update();
+        }
+        for (kvhost::Gauge* g : module.gauges()) {
+            SCOPED_TRACE(name + " " + g->name());
+            const kvhost::CallCounts before = host.calls;
+            g_allocations = 0;
+            g_counting = true;
+            g->evaluate();
+            g_counting = false;
+            EXPECT_EQ(host.calls.total(), before.total()) << "host calls during one update";
+            EXPECT_EQ(g_allocations.load(), 0) << "allocations during one update";
+            ++gauges;
+        }
+    }
+    EXPECT_GT(gauges, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The measure sees what it is for: a cell that vanished from the registry is
+// looked up again on every read.
+TEST(UpdateCost, AMissingCellIsLookedUpOnEveryUpdate) {
+    kvhost::Host host;
+    host.art_dir = "/nonexistent";
+    kvhost::Module& module = host.load_module("panel");
+    for (const char* cell : {"iNightVar", "b096SwOhUpVar"}) host.register_cell(cell);
+    kvhost::Gauge& g = module.gauge("oh_up");
+    g.start();
+    host.unregister_cell("b096SwOhUpVar");
+    g.service(kv::kServiceConnected);
+    g.update();
+    const uint64_t connects = host.calls.connect;
+    g.evaluate();
+    EXPECT_GT(host.calls.connect, connects);
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+// A module loaded as the simulator would run it for measuring: every cell it
+// asks for registered and connected, values that light lamps and move
+// needles, the panels lit, and each gauge updated until its needles rest.
+#pragma once
+
+#include <string>
+
+#include "host/host.h"
+
+namespace kvperf {
+
+inline void prepare(kvhost::Host& host, kvhost::Module& module) {
+    host.art_dir = "/nonexistent";
+    host.create_named_variables = true;
+    for (kvhost::Gauge* g : module.gauges()) g->start();
+    int k = 0;
+    for (const std::string& name : host.requested_cells()) {
+        host.register_cell(name);
+        const bool lighting = name.find("Night") != std::string::npos;
+        host.set_cell(name, lighting ? 1.0 : kvhost::cell_holds_double(name) ? 12.5 * (k % 9) : k % 2);
+        ++k;
+    }
+    for (kvhost::Gauge* g : module.gauges()) {
+        g->start();
+        for (int i = 0; i < 30; ++i) g->update();
+    }
+}
+
+}  // namespace kvperf
