@@ -6,9 +6,6 @@
 // the same text; a diff shows what changed.
 //
 //   korvan-dump MODULE [GAUGE...]
-//   korvan-dump --call-each N MODULE   calls every element callback of every
-//                                      gauge N times, for instruction counts
-//                                      under callgrind
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host/changes.h"
 #include "host/host.h"
 
 namespace {
@@ -121,36 +119,22 @@ void print_values(Gauge& g, const char* label) {
     std::printf("\n");
 }
 
-std::map<std::string, double> snapshot(Host& host) {
-    std::map<std::string, double> out;
-    for (const std::string& name : host.cell_names()) out[name] = host.cell_or(name, 0);
-    return out;
-}
-
-// What changed since `before`, and what the logs gained since their sizes.
-void print_changes(Host& host, const std::map<std::string, double>& before, size_t named, size_t keys,
-                   size_t windows) {
-    for (const auto& [name, value] : snapshot(host)) {
-        auto it = before.find(name);
-        const double old = it == before.end() ? 0 : it->second;
-        if (old != value && !(std::isnan(old) && std::isnan(value))) std::printf(" %s:%g->%g", name.c_str(), old, value);
-    }
-    for (size_t k = named; k < host.named_writes.size(); ++k)
-        std::printf(" named:%s=%g", host.named_writes[k].name.c_str(), host.named_writes[k].value);
-    for (size_t k = keys; k < host.key_events.size(); ++k)
-        std::printf(" key:%u=%d", host.key_events[k].id, host.key_events[k].value);
-    for (size_t k = windows; k < host.windows.size(); ++k)
-        std::printf(" window:%s%u", host.windows[k].open ? "open" : "close", host.windows[k].id);
+void print_changes(const std::vector<kvhost::Change>& changes) {
+    for (const kvhost::Change& c : changes) switch (c.kind) {
+            case kvhost::Change::kCell: std::printf(" %s:%g->%g", c.name.c_str(), c.before, c.value); break;
+            case kvhost::Change::kNamed: std::printf(" named:%s=%g", c.name.c_str(), c.value); break;
+            case kvhost::Change::kKey: std::printf(" key:%u=%g", c.id, c.value); break;
+            case kvhost::Change::kWindow: std::printf(" window:%s%u", c.open ? "open" : "close", c.id); break;
+        }
 }
 
 template <class F>
 void effect(Host& host, Gauge& g, const char* label, F&& step) {
-    const auto before = snapshot(host);
-    const size_t named = host.named_writes.size(), keys = host.key_events.size(), windows = host.windows.size();
+    const kvhost::Snapshot before = kvhost::snapshot(host);
     step();
     g.update();
     std::printf("  %s:", label);
-    print_changes(host, before, named, keys, windows);
+    print_changes(kvhost::changes_since(host, before));
     std::printf("\n");
 }
 
@@ -198,58 +182,18 @@ void dump_gauge(Host& host, Gauge& g) {
         ++index;
     }
     for (int service : {0, 1, 2, 3, 6, 10, 14, 16, 17, 18}) {
-        const auto before = snapshot(host);
-        const size_t named = host.named_writes.size(), keys = host.key_events.size(), windows = host.windows.size();
+        const kvhost::Snapshot before = kvhost::snapshot(host);
         const uint64_t connects = host.calls.connect;
         g.service(service);
         std::printf("service %d: connects=%llu", service, static_cast<unsigned long long>(host.calls.connect - connects));
-        print_changes(host, before, named, keys, windows);
+        print_changes(kvhost::changes_since(host, before));
         std::printf("\n");
     }
-}
-
-// Every value callback of an element record.
-std::vector<kv::ElementValueCallback> callbacks_of(kv::ElementHeader* e) {
-    switch (e->kind) {
-        case kv::kNeedle: return {reinterpret_cast<kv::NeedleElement*>(e)->callback};
-        case kv::kIcon: return {reinterpret_cast<kv::IconElement*>(e)->callback};
-        case kv::kSlider: {
-            auto* s = reinterpret_cast<kv::SliderElement*>(e);
-            return {s->x_callback, s->y_callback};
-        }
-        case kv::kMovingImage: {
-            auto* m = reinterpret_cast<kv::MovingImageElement*>(e);
-            return {m->x_callback, m->y_callback};
-        }
-        case kv::kSprite: {
-            auto* s = reinterpret_cast<kv::SpriteElement*>(e);
-            return {s->x_callback, s->y_callback, s->rotation_callback};
-        }
-        default: return {};
-    }
-}
-
-int call_each(Host& host, kvhost::Module& module, long n) {
-    set_pattern(host, 4, 1);
-    double sink = 0;
-    for (Gauge* g : module.gauges())
-        for (auto [e, depth] : g->elements())
-            for (kv::ElementValueCallback cb : callbacks_of(e))
-                if (cb)
-                    for (long k = 0; k < n; ++k) sink += cb(e);
-    std::printf("%g\n", sink);
-    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    long call_each_n = 0;
-    if (argc > 3 && std::string(argv[1]) == "--call-each") {
-        call_each_n = std::atol(argv[2]);
-        argv += 2;
-        argc -= 2;
-    }
     if (argc < 2) {
         std::fprintf(stderr, "usage: korvan-dump MODULE [GAUGE...]\n");
         return 2;
@@ -262,7 +206,6 @@ int main(int argc, char** argv) {
         for (Gauge* g : module.gauges()) g->start();
         for (const std::string& name : host.requested_cells()) host.register_cell(name);
         for (Gauge* g : module.gauges()) g->start();
-        if (call_each_n > 0) return call_each(host, module, call_each_n);
         std::vector<std::string> wanted(argv + 2, argv + argc);
         for (Gauge* g : module.gauges()) {
             if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), g->name()) == wanted.end()) continue;

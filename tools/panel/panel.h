@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/changes.h"
 #include "host/host.h"
 #include "host/inspect.h"
 #include "host/render.h"
@@ -90,23 +91,11 @@ private:
     std::optional<std::vector<int32_t>> discovered_sim_;
 };
 
-// What the host has seen so far, to tell what a step changed.
-struct Snapshot {
-    std::map<std::string, double> cells;
-    size_t named = 0, keys = 0, windows = 0;
-};
-Snapshot snapshot(kvhost::Host& h);
-// One thing a step did: a cell changed, a named variable was written, a key
-// event was sent, a panel window opened or closed.
-struct Change {
-    enum Kind { kCell, kNamed, kKey, kWindow } kind;
-    std::string name;  // cell or named variable
-    double before = 0, value = 0;
-    std::string units;
-    uint32_t id = 0;  // key event or window
-    bool open = false;
-};
-std::vector<Change> changes_since(kvhost::Host& h, const Snapshot& before);
+// What a step changed (host/changes.h).
+using kvhost::Change;
+using kvhost::changes_since;
+using kvhost::snapshot;
+using kvhost::Snapshot;
 
 // A point of the gauge in design pixels; outside the gauge is bad input.
 struct Point {

@@ -123,34 +123,6 @@ Point gauge_point(kvhost::Gauge& g, const std::string& xs, const std::string& ys
     return {static_cast<int32_t>(x), static_cast<int32_t>(y)};
 }
 
-Snapshot snapshot(kvhost::Host& h) {
-    Snapshot s;
-    for (const std::string& n : h.cell_names()) s.cells[n] = *h.cell(n);
-    s.named = h.named_writes.size();
-    s.keys = h.key_events.size();
-    s.windows = h.windows.size();
-    return s;
-}
-
-std::vector<Change> changes_since(kvhost::Host& h, const Snapshot& before) {
-    std::vector<Change> out;
-    for (const std::string& n : h.cell_names()) {
-        const double now = *h.cell(n);
-        auto it = before.cells.find(n);
-        if (it == before.cells.end() || it->second != now)
-            out.push_back({Change::kCell, n, it == before.cells.end() ? 0.0 : it->second, now, "", 0, false});
-    }
-    for (size_t i = before.named; i < h.named_writes.size(); ++i) {
-        const auto& w = h.named_writes[i];
-        out.push_back({Change::kNamed, w.name, 0, w.value, w.units, 0, false});
-    }
-    for (size_t i = before.keys; i < h.key_events.size(); ++i)
-        out.push_back({Change::kKey, "", 0, double(h.key_events[i].value), "", h.key_events[i].id, false});
-    for (size_t i = before.windows; i < h.windows.size(); ++i)
-        out.push_back({Change::kWindow, "", 0, 0, "", h.windows[i].id, h.windows[i].open});
-    return out;
-}
-
 void Session::apply(const Setting& s) {
     switch (s.kind) {
         case Setting::kCell:

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/changes.h"
 #include "tools/perf/gauge_setup.h"
 
 namespace {
@@ -21,29 +22,8 @@ kvhost::Host* g_host = nullptr;
 // The element callbacks of a gauge with the records they serve.
 std::vector<std::pair<kv::ElementValueCallback, kv::ElementHeader*>> callbacks(kvhost::Gauge& g) {
     std::vector<std::pair<kv::ElementValueCallback, kv::ElementHeader*>> out;
-    for (auto [e, depth] : g.elements()) {
-        auto add = [&](kv::ElementValueCallback cb) {
-            if (cb) out.emplace_back(cb, e);
-        };
-        switch (e->kind) {
-            case kv::kNeedle: add(reinterpret_cast<kv::NeedleElement*>(e)->callback); break;
-            case kv::kIcon: add(reinterpret_cast<kv::IconElement*>(e)->callback); break;
-            case kv::kSlider:
-                add(reinterpret_cast<kv::SliderElement*>(e)->x_callback);
-                add(reinterpret_cast<kv::SliderElement*>(e)->y_callback);
-                break;
-            case kv::kMovingImage:
-                add(reinterpret_cast<kv::MovingImageElement*>(e)->x_callback);
-                add(reinterpret_cast<kv::MovingImageElement*>(e)->y_callback);
-                break;
-            case kv::kSprite:
-                add(reinterpret_cast<kv::SpriteElement*>(e)->x_callback);
-                add(reinterpret_cast<kv::SpriteElement*>(e)->y_callback);
-                add(reinterpret_cast<kv::SpriteElement*>(e)->rotation_callback);
-                break;
-            default: break;
-        }
-    }
+    for (auto [e, depth] : g.elements())
+        for (kv::ElementValueCallback cb : kvhost::element_callbacks(e)) out.emplace_back(cb, e);
     return out;
 }
 

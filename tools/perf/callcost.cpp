@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/changes.h"
 #include "tools/perf/gauge_setup.h"
 
 namespace {
@@ -18,26 +19,6 @@ namespace {
 constexpr int kRepeats = 32;
 
 double KV_CALL noop(kv::ElementHeader*) { return 0.0; }
-
-std::vector<kv::ElementValueCallback> callbacks_of(kv::ElementHeader* e) {
-    switch (e->kind) {
-        case kv::kNeedle: return {reinterpret_cast<kv::NeedleElement*>(e)->callback};
-        case kv::kIcon: return {reinterpret_cast<kv::IconElement*>(e)->callback};
-        case kv::kSlider: {
-            auto* s = reinterpret_cast<kv::SliderElement*>(e);
-            return {s->x_callback, s->y_callback};
-        }
-        case kv::kMovingImage: {
-            auto* m = reinterpret_cast<kv::MovingImageElement*>(e);
-            return {m->x_callback, m->y_callback};
-        }
-        case kv::kSprite: {
-            auto* s = reinterpret_cast<kv::SpriteElement*>(e);
-            return {s->x_callback, s->y_callback, s->rotation_callback};
-        }
-        default: return {};
-    }
-}
 
 volatile double g_sink;
 
@@ -70,8 +51,8 @@ int main(int argc, char** argv) {
             const std::string prefix = module.name() + " " + g->name() + " ";
             int index = 0;
             for (auto [e, depth] : g->elements())
-                for (kv::ElementValueCallback cb : callbacks_of(e))
-                    if (cb) measure(cb, e, prefix + "callback " + std::to_string(index++));
+                for (kv::ElementValueCallback cb : kvhost::element_callbacks(e))
+                    measure(cb, e, prefix + "callback " + std::to_string(index++));
             const std::string update = prefix + "update", connect = prefix + "connect";
             g->evaluate();
             CALLGRIND_ZERO_STATS;
