@@ -17,7 +17,7 @@ for m in "${modules[@]}"; do targets+=("korvan_${m#korvan_}"); done
 cmake --build --preset native --target korvan-callcost "${targets[@]}" >/dev/null
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-valgrind --tool=callgrind --callgrind-out-file="$out/cg" build/native/tools/perf/korvan-callcost "${modules[@]}" \
+valgrind --tool=callgrind --callgrind-out-file="$out/cg" "$PWD"/build/native/tools/perf/korvan-callcost "${modules[@]}" \
   >/dev/null 2>"$out/log" || { cat "$out/log" >&2; exit 1; }
 
 for f in "$out"/cg.*; do
