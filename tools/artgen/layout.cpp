@@ -447,21 +447,23 @@ public:
     // A selector's position word on the ray at `angle` (degrees clockwise from
     // the way its needle is drawn) outside the knob's disc.
     bool place_position(Legend l, const std::vector<Box>& own, double px, double py, double r, double angle, bool up) {
-        const double a = angle * kPi / 180;
-        const double dx = up ? std::sin(a) : std::cos(a), dy = up ? -std::cos(a) : std::sin(a);
         const std::vector<std::string> words = split(l.text);
-        for (size_t n = 1; n <= std::min<size_t>(2, words.size()); ++n)
-            for (double size : sizes_) {
-                const Block b = block(wrap(measurer(), words, n), size);
-                const double along = std::fabs(dx) * b.w / 2 + std::fabs(dy) * b.h / 2;
-                for (double gap = 2; gap <= 14; gap += 2) {
-                    Legend c = legend_at(b, px + dx * (r + gap + along), py + dy * (r + gap + along));
-                    if (!fits(c.box, own, true, true, l.control)) continue;
-                    c.control = l.control, c.text = l.text, c.owner = l.owner, c.position = true;
-                    l_.legends.push_back(c);
-                    return true;
+        // On the position's ray if it fits there, else turned a little to either side.
+        for (double turn : {0.0, 8.0, -8.0, 16.0, -16.0})
+            for (size_t n = 1; n <= std::min<size_t>(2, words.size()); ++n)
+                for (double size : sizes_) {
+                    const double a = (angle + turn) * kPi / 180;
+                    const double dx = up ? std::sin(a) : std::cos(a), dy = up ? -std::cos(a) : std::sin(a);
+                    const Block b = block(wrap(measurer(), words, n), size);
+                    const double along = std::fabs(dx) * b.w / 2 + std::fabs(dy) * b.h / 2;
+                    for (double gap = 2; gap <= 14; gap += 2) {
+                        Legend c = legend_at(b, px + dx * (r + gap + along), py + dy * (r + gap + along));
+                        if (!fits(c.box, own, true, true, l.control)) continue;
+                        c.control = l.control, c.text = l.text, c.owner = l.owner, c.position = true;
+                        l_.legends.push_back(c);
+                        return true;
+                    }
                 }
-            }
         l_.unplaced.push_back(l);
         return false;
     }
