@@ -216,8 +216,10 @@ TEST(ArtLayout, ALegendWithNoRoomIsLeftOutAndReported) {
         m.legends.push_back({first.plan.layouts.front().gauge, victim.control, huge, {}, 0});
         Planned p = plan_of(name, m);
         const kvart::GaugeLayout& l = p.plan.layouts.front();
-        for (const kvart::Legend& g : l.legends)
-            if (!g.position) EXPECT_NE(g.control, victim.control);
+        for (const kvart::Legend& g : l.legends) {
+            if (g.position) continue;  // the control's position words stay
+            EXPECT_NE(g.control, victim.control);
+        }
         ASSERT_EQ(l.unplaced.size(), first.plan.layouts.front().unplaced.size() + 1);
         bool warned = false;
         for (const auto& w : p.plan.warnings) warned = warned || w.find("no room for the legend \"VERYLONGWORD") != std::string::npos;
