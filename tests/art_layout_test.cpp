@@ -160,6 +160,50 @@ TEST(ArtLayout, EveryBuiltModulesLegendsStandApartInsideTheirGaugeOffEveryPictur
     EXPECT_GT(checked, 0u);
 }
 
+// A part whose bitmap is larger than its control's box both ways (a fire
+// handle, a guard over its switch) draws inside that box: a handle drawn in
+// the middle of its bitmap once covered its neighbour's panel.
+TEST(ArtLayout, EveryBuiltModulesOversizedPartsDrawInsideTheirBox) {
+    size_t checked = 0;
+    for (const std::string& name : kvtest::built_modules()) {
+        SCOPED_TRACE(name);
+        kvhost::Host host;
+        kvhost::Module& module = host.load(kvhost::Host::modules_dir() + "/" + name + ".so");
+        for (kvhost::Gauge* g : module.gauges())
+            for (auto [e, depth] : g->elements()) {
+                if (e->kind != kv::kIcon) continue;
+                const auto first = kvtest::drawn_picture(name, e->bitmap);
+                if (!first) continue;
+                const Box own{double(e->x), double(e->y), double(first->width), double(first->height)};
+                Box box;
+                double most = 0;
+                for (const auto& t : g->tooltip_areas()) {
+                    const Box b{double(t.x), double(t.y), double(t.width), double(t.height)};
+                    const Box m = b.meet(own);
+                    if (!b.empty() && m.w * m.h > most) box = b, most = m.w * m.h;
+                }
+                if (box.empty() || own.w <= box.w || own.h <= box.h) continue;
+                // A lit overlay is the face itself.
+                if (depth == 1 && e->x == g->root()->x && e->y == g->root()->y) {
+                    const auto face = kvtest::drawn_picture(name, g->root()->bitmap);
+                    if (face && face->width == first->width && face->height == first->height) continue;
+                }
+                const uint32_t frames = std::max(1u, reinterpret_cast<const kv::IconElement*>(e)->frames);
+                for (uint32_t k = 0; k < frames; ++k) {
+                    const auto img = kvtest::drawn_picture(name, e->bitmap + k);
+                    ASSERT_TRUE(img);
+                    const Box ink = opaque(*img);
+                    if (ink.empty()) continue;
+                    ++checked;
+                    EXPECT_TRUE(box.grown(3).contains({e->x + ink.x, e->y + ink.y, ink.w, ink.h}))
+                        << "bitmap " << e->bitmap + k << " at " << e->x << "," << e->y << " draws " << where(ink)
+                        << " outside its box " << where(box);
+                }
+            }
+    }
+    EXPECT_GT(checked, 0u);
+}
+
 // Each dial carries the numerals of its points where they fit: at least three
 // on a scale of three or more distinct points (the AC meters once carried one).
 TEST(ArtLayout, EveryBuiltModulesDialsNumberTheirScale) {

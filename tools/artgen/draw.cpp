@@ -487,6 +487,14 @@ void draw_toggle(cairo_t* cr, const Picture& p) {
     cairo_fill(cr);
 }
 
+// Where a part larger than its control's box both ways draws: inside the box
+// (the part of the bitmap inside it at every use); other parts use the whole bitmap.
+Box inside_frame(const Picture& p) {
+    const Box whole{0, 0, double(p.size.width), double(p.size.height)};
+    const Box& f = p.frame_box;
+    return !f.empty() && f.w < whole.w && f.h < whole.h ? f : whole;
+}
+
 void draw_guard(cairo_t* cr, const Picture& p) {
     const std::vector<std::string> dflt =
         p.frames == 2 ? std::vector<std::string>{"closed", "closed-night"}
@@ -494,7 +502,9 @@ void draw_guard(cairo_t* cr, const Picture& p) {
     const std::string st = frame_state(p, dflt);
     const bool night = has_word(st, "night");
     const bool open = has_word(st, "open");
-    double w = p.size.width, h = p.size.height;
+    const Box area = inside_frame(p);
+    cairo_translate(cr, area.x, area.y);
+    double w = area.w, h = area.h;
     if (w > h) {  // hinged on the left instead of the top
         cairo_translate(cr, 0, h);
         cairo_rotate(cr, -kPi / 2);
@@ -553,7 +563,8 @@ void draw_fire_handle(cairo_t* cr, const Picture& p) {
     const bool warn = has_word(st, "lit");
     // The handle stands in the middle of its control's box (of the part of
     // the bitmap inside the box at every use), as large as that allows.
-    const Box r = p.frame_box.empty() ? Box{0, 0, double(p.size.width), double(p.size.height)} : p.frame_box.grown(-3);
+    const Box area = inside_frame(p);
+    const Box r = area.w < p.size.width ? area.grown(-3) : area;
     // Pulled out, the handle comes towards the eye: larger and lower.
     const double s = out ? 1.0 : 0.86;
     const double cx = r.x + r.w / 2, cy = r.y + r.h * (out ? 0.58 : 0.5);
