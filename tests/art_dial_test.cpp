@@ -129,21 +129,33 @@ size_t check_module(const std::string& path, const std::string& art) {
                         << "value " << p.value << ": no tick of face " << f.id << " under the tip at " << t->x << ","
                         << t->y;
                     // The tick is a mark, not a bright field: a few pixels to
-                    // either side, at the same radius, the face is dark (where
-                    // no other point's tick is near).
+                    // either side, just inside the tip, the face is dark
+                    // (where no other point's tick is near).
                     constexpr double kAside = 4.5;  // pixels
+                    const double r = t->reach - 1;
                     bool lonely = true;
                     for (uint32_t m = 0; m < n->table_entries; ++m) {
                         const double other = std::atan2(n->table[m].y - py, n->table[m].x - px) * 180 / M_PI;
                         const double gap = std::fabs(std::remainder(other - angle, 360.0)) * M_PI / 180;
-                        lonely = lonely && (m == k || gap * to_point > 2 * kAside);
+                        lonely = lonely && (m == k || gap * r > 2 * kAside);
                     }
-                    if (!lonely || to_point < 15) continue;
+                    if (!lonely || r < 15) continue;
                     for (double off : {-kAside, kAside}) {
-                        const double b = angle * M_PI / 180 + off / to_point;
-                        EXPECT_FALSE(bright_near(f, px + to_point * std::cos(b), py + to_point * std::sin(b)))
+                        const double b = angle * M_PI / 180 + off / r;
+                        EXPECT_FALSE(bright_near(f, px + r * std::cos(b), py + r * std::sin(b)))
                             << "value " << p.value << ": face " << f.id << " is bright " << off << " pixels off the tick";
                     }
+                }
+                // Half-way to the next point the scale arc runs just beyond the
+                // tip: the needle reaches the scale and stops at it.
+                if (k + 1 < n->table_entries && std::fabs(unwrapped[k + 1] - unwrapped[k]) > 4) {
+                    const double mid = (unwrapped[k] + unwrapped[k + 1]) / 2 * M_PI / 180;
+                    const double r = t->reach + 2.5;
+                    for (const Face& f : faces)
+                        EXPECT_TRUE(bright_near(f, px + r * std::cos(mid), py + r * std::sin(mid)))
+                            << "between values " << p.value << " and " << n->table[k + 1].value << ": face " << f.id
+                            << " has no scale arc just beyond the tip (" << t->reach << " px from the pivot) at "
+                            << px + r * std::cos(mid) << "," << py + r * std::sin(mid);
                 }
             }
         }

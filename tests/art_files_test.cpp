@@ -8,6 +8,7 @@
 #include <set>
 
 #include "host/host.h"
+#include "tests/art_support.h"
 #include "tools/artgen/bmp.h"
 #include "tools/artgen/manifest.h"
 #include "tools/artgen/pe_resources.h"
@@ -16,20 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string art_dir() {
-    if (const char* d = std::getenv("KORVAN_ART_DIR")) return d;
-    return (fs::path(kvhost::Host::modules_dir()).parent_path() / "art").string();
-}
-
-std::string manifest_dir() { return KORVAN_ART_MANIFESTS; }
-
-std::vector<std::string> built_modules() {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(kvhost::Host::modules_dir()))
-        if (e.path().extension() == ".so") names.push_back(e.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using kvtest::art_dir;
+using kvtest::built_modules;
+using kvtest::manifest_dir;
 
 // Every id the records name, with the size the manifest fixes for it (0x0
 // where it fixes none), read straight from the records: element bitmaps, icon

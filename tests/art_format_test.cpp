@@ -134,6 +134,12 @@ TEST(ArtManifest, BadRowsAreRefusedWithTheirLine) {
         {"x100 lamp\n", ":1: bad bitmap id"},
         {"1000 lamp label=\"open\n", ":1: unterminated quote"},
         {"1000 drum window=12\n", ":1: bad window size"},
+        {"legend g \"Tip\"\n", ":1: a legend row needs"},
+        {"legend g \"Tip\" \"T\" at=left\n", ":1: unknown legend option"},
+        {"legend g \"Tip\" \"T\"\nlegend g \"Tip\" \"U\"\n", ":2: legend of 'Tip' given twice"},
+        {"set lit=#ffeedd\n", ":1: bad colour ''"},
+        {"set lit=ffeedq\n", ":1: bad colour"},
+        {"set lit\n", ":1: set takes key=value"},
     };
     for (const auto& c : cases) {
         try {
@@ -143,6 +149,32 @@ TEST(ArtManifest, BadRowsAreRefusedWithTheirLine) {
             EXPECT_NE(std::string(e.what()).find(std::string("m.art") + c.says), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(ArtManifest, LegendRowsNameAControlItsWordsAndPositions) {
+    const auto m = kvart::parse_manifest(
+        "legend oh_up \"Generator 1 Switch\" \"GEN 1\" positions=OFF,\"TRIP NOW\",,ON  # four positions\n"
+        "legend oh_up \"Booster Off Light\" -\n"
+        "legend * \"Crossfeed Primer Button\" \"PRIME\"\n"
+        "legend oh_dn \"Crossfeed Primer Button\" \"PRIMER\"\n"
+        "set lit=FAE8C4 night=iNightVar\n"
+        "1000 lamp 33x33\n",
+        "m.art");
+    ASSERT_EQ(m.legends.size(), 4u);
+    const kvart::LegendRow* gen = m.legend("oh_up", "Generator 1 Switch");
+    ASSERT_TRUE(gen);
+    EXPECT_EQ(gen->text, "GEN 1");
+    EXPECT_EQ(gen->positions, (std::vector<std::string>{"OFF", "TRIP NOW", "", "ON"}));
+    EXPECT_EQ(m.legend("oh_dn", "Generator 1 Switch"), nullptr);  // the row names its gauge
+    ASSERT_TRUE(m.legend("oh_up", "Booster Off Light"));
+    EXPECT_EQ(m.legend("oh_up", "Booster Off Light")->text, "");  // - : no legend
+    // A row for the gauge itself wins over one for every gauge.
+    EXPECT_EQ(m.legend("oh_up", "Crossfeed Primer Button")->text, "PRIME");
+    EXPECT_EQ(m.legend("oh_dn", "Crossfeed Primer Button")->text, "PRIMER");
+    EXPECT_EQ(m.setting("lit"), "FAE8C4");
+    EXPECT_EQ(m.setting("night"), "iNightVar");
+    EXPECT_EQ(kvart::parse_colour(m.setting("lit")), (std::array<uint8_t, 3>{0xfa, 0xe8, 0xc4}));
+    EXPECT_TRUE(m.find(1000));
 }
 
 TEST(ArtManifest, EveryCheckedInManifestParses) {

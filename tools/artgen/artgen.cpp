@@ -18,6 +18,22 @@ std::string resource_script(const std::string& module, const std::vector<uint32_
     return rc;
 }
 
+std::string layout_text(const Plan& plan) {
+    std::string out = "# " + plan.module + " layout: gauge kind x y w h size \"text\" \"control\"\n";
+    auto line = [&](const std::string& gauge, const char* kind, const Box& b, double size, const std::string& text,
+                    const std::string& control) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "%s %s %.1f %.1f %.1f %.1f %.2f ", gauge.c_str(), kind, b.x, b.y, b.w, b.h, size);
+        out += buf + ("\"" + text + "\" \"" + control + "\"\n");
+    };
+    for (const GaugeLayout& l : plan.layouts) {
+        for (const Legend& g : l.legends) line(l.gauge, g.position ? "position" : "legend", g.box, g.size, g.text, g.control);
+        for (const Legend& g : l.unplaced) line(l.gauge, "unplaced", g.owner, 0, g.text, g.control);
+        for (const Numeral& n : l.numerals) line(l.gauge, "numeral", n.box, n.size, n.text, "");
+    }
+    return out;
+}
+
 WriteResult write_module_art(const Plan& plan, const std::string& dir) {
     WriteResult result;
     fs::create_directories(dir);
@@ -41,6 +57,8 @@ WriteResult write_module_art(const Plan& plan, const std::string& dir) {
     }
     const std::string rc = resource_script(plan.module, ids, digest);
     write_file_if_changed(dir + "/" + plan.module + ".rc", std::vector<uint8_t>(rc.begin(), rc.end()));
+    const std::string layout = layout_text(plan);
+    write_file_if_changed(dir + "/layout.txt", std::vector<uint8_t>(layout.begin(), layout.end()));
     return result;
 }
 

@@ -21,6 +21,13 @@ struct WriteResult {
 // a picture does).
 WriteResult write_module_art(const Plan& plan, const std::string& dir);
 
+// The layout as text, one placed word per line, for module authors and tools:
+//   GAUGE KIND X Y W H SIZE "TEXT" "CONTROL"
+// KIND is legend, position (a selector's position word), unplaced (no room;
+// the box is the control's) or numeral (a dial figure; CONTROL is empty).
+// Written by write_module_art as <dir>/layout.txt.
+std::string layout_text(const Plan& plan);
+
 // The resource script text for the given ids.
 std::string resource_script(const std::string& module, const std::vector<uint32_t>& ids, uint64_t digest);
 

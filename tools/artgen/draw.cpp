@@ -1,5 +1,7 @@
 #include "draw.h"
 
+#include "layout.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -24,10 +26,12 @@ void set(cairo_t* cr, Colour c, double a = 1.0) { cairo_set_source_rgba(cr, c.r,
 struct Look {
     Colour face, line_dark, line_light, text, ink, metal, metal_dark, dial;
 };
-Look look(bool lit) {
-    if (lit)
-        return {rgb(30, 27, 24),   rgb(14, 12, 10),    rgb(120, 78, 38), rgb(255, 184, 96),
-                rgb(255, 196, 110), rgb(92, 70, 52),   rgb(40, 32, 26),  rgb(18, 16, 14)};
+// Lit marks, legends and pointers all take the module's one lit colour.
+Look look(bool lit, const LitColour& c = {}) {
+    if (lit) {
+        const Colour glow = rgb(c.r, c.g, c.b);
+        return {rgb(30, 27, 24), rgb(14, 12, 10), rgb(120, 78, 38), glow, glow, rgb(92, 70, 52), rgb(40, 32, 26), rgb(18, 16, 14)};
+    }
     return {rgb(92, 96, 100),  rgb(52, 54, 58),  rgb(150, 154, 158), rgb(236, 236, 230),
             rgb(244, 244, 238), rgb(150, 152, 156), rgb(70, 72, 76),  rgb(22, 22, 24)};
 }
@@ -93,100 +97,69 @@ void text_block(cairo_t* cr, const std::string& text, double cx, double cy, doub
 
 // ---------------------------------------------------------------------- faces
 
-// Dial points of one needle, grouped by pivot.
-struct Dial {
-    double px, py, reach;
-    std::vector<const DialMark*> marks;
-};
-
-std::string number_text(double v, double divisor) {
-    const double shown = v / divisor;
-    char buf[32];
-    if (std::fabs(shown - std::round(shown)) < 1e-6) std::snprintf(buf, sizeof buf, "%.0f", shown);
-    else if (std::fabs(shown * 10 - std::round(shown * 10)) < 1e-6) std::snprintf(buf, sizeof buf, "%.1f", shown);
-    else std::snprintf(buf, sizeof buf, "%.2f", shown);
-    return buf;
-}
-
-void draw_dial(cairo_t* cr, const Dial& d, const Look& lk) {
-    double nearest = 1e9, farthest = 0;
-    for (const DialMark* m : d.marks) {
-        const double r = std::hypot(m->x - d.px, m->y - d.py);
-        nearest = std::min(nearest, r), farthest = std::max(farthest, r);
+void draw_dial(cairo_t* cr, const DialFace& d, const Look& lk) {
+    cairo_save(cr);
+    // The face, inside its frame: a disc with a bevelled rim, or the frame's
+    // own shape. Marks may run over the rim where the frame is tight.
+    if (d.round) {
+        cairo_arc(cr, d.px, d.py, d.face_r, 0, 2 * kPi);
+        set(cr, lk.line_light);
+        cairo_fill(cr);
+        cairo_arc(cr, d.px, d.py, d.face_r - 1.5, 0, 2 * kPi);
+        set(cr, lk.dial);
+        cairo_fill(cr);
+        cairo_arc(cr, d.px, d.py, d.face_r, 0, 2 * kPi);
+    } else {
+        rounded_rect(cr, d.face.x, d.face.y, d.face.w, d.face.h, 5);
+        set(cr, lk.line_light);
+        cairo_fill(cr);
+        rounded_rect(cr, d.face.x + 1.5, d.face.y + 1.5, d.face.w - 3, d.face.h - 3, 4);
+        set(cr, lk.dial);
+        cairo_fill(cr);
+        rounded_rect(cr, d.face.x, d.face.y, d.face.w, d.face.h, 5);
     }
-    const double outer = std::max(farthest, d.reach) + 4;
-    const double tick = std::clamp(nearest * 0.22, 3.0, 12.0);
-    // The face: a dark disc with a bevelled rim.
-    cairo_arc(cr, d.px, d.py, outer + 2, 0, 2 * kPi);
-    set(cr, lk.line_light);
-    cairo_fill(cr);
-    cairo_arc(cr, d.px, d.py, outer, 0, 2 * kPi);
-    set(cr, lk.dial);
-    cairo_fill(cr);
-    // The scale arc, from the first point clockwise to the last.
+    cairo_clip(cr);
+    // The scale arc just beyond the needle's tip, from the first point clockwise to the last.
     const DialMark* first = d.marks.front();
     const DialMark* last = d.marks.back();
     double a0 = std::atan2(first->y - d.py, first->x - d.px);
     double a1 = std::atan2(last->y - d.py, last->x - d.px);
     while (a1 <= a0 + 1e-9) a1 += 2 * kPi;
-    const double arc_r = nearest - tick;
     set(cr, lk.ink);
-    cairo_set_line_width(cr, std::max(1.0, tick * 0.25));
-    if (arc_r > 2) {
-        cairo_new_path(cr);
-        cairo_arc(cr, d.px, d.py, arc_r, a0, a1);
-        cairo_stroke(cr);
-    }
-    // A tick under every dial point: from inside the arc out past both the
-    // point and the needle's tip, so the tip lies on it at that value.
+    cairo_set_line_width(cr, 1.5);
+    cairo_new_path(cr);
+    cairo_arc(cr, d.px, d.py, d.arc_r, a0, a1);
+    cairo_stroke(cr);
+    // A tick under every dial point, from inside the tip out to the arc.
     cairo_set_line_width(cr, 2.0);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     for (const DialMark* m : d.marks) {
         const double a = std::atan2(m->y - d.py, m->x - d.px);
-        const double r = std::hypot(m->x - d.px, m->y - d.py);
-        const double r_out = std::max(r, d.reach) + 1.5;
-        cairo_move_to(cr, d.px + (arc_r - 1) * std::cos(a), d.py + (arc_r - 1) * std::sin(a));
-        cairo_line_to(cr, d.px + r_out * std::cos(a), d.py + r_out * std::sin(a));
+        cairo_move_to(cr, d.px + d.tick_in * std::cos(a), d.py + d.tick_in * std::sin(a));
+        cairo_line_to(cr, d.px + (d.arc_r + 0.75) * std::cos(a), d.py + (d.arc_r + 0.75) * std::sin(a));
         cairo_stroke(cr);
     }
-    // Numbers inside the arc; large scales count in thousands.
-    double top = 0;
-    bool thousands = true;
-    for (const DialMark* m : d.marks) {
-        top = std::max(top, std::fabs(m->value));
-        thousands = thousands && std::fmod(std::fabs(m->value), 1000) < 1e-9;
+    for (const Numeral& n : d.numerals) {
+        Legend l;
+        l.lines = {n.text}, l.size = n.size, l.box = n.box;
+        draw_legend(cr, l, 0, 0);
     }
-    const double divisor = thousands && top >= 1000 ? 1000 : 1;
-    const double size = std::clamp(nearest * 0.2, 5.0, 14.0);
-    font(cr, size);
-    const double num_r = arc_r - size * 1.1;
-    struct Shown {
-        double x, y, half;
-    };
-    std::vector<Shown> placed;
-    if (num_r > size * 0.8)
-        for (const DialMark* m : d.marks) {
-            const double a = std::atan2(m->y - d.py, m->x - d.px);
-            const double x = d.px + num_r * std::cos(a), y = d.py + num_r * std::sin(a);
-            const std::string t = number_text(m->value, divisor);
-            const double half = text_width(cr, t) / 2 + 1;
-            // Points that crowd together (a closed scale's last point, an
-            // off-scale stop) keep their ticks but show one number.
-            bool crowded = false;
-            for (const Shown& o : placed)
-                crowded = crowded || (std::fabs(o.x - x) < o.half + half && std::fabs(o.y - y) < size);
-            if (crowded) continue;
-            centred_text(cr, t, x, y);
-            placed.push_back({x, y, half});
-        }
-    if (divisor > 1 && num_r > size * 2) {
-        font(cr, size * 0.8, false);
-        centred_text(cr, "x1000", d.px, d.py + num_r * 0.5);
+    if (d.divisor > 1) {
+        // "x1000" under the pivot where the face has room.
+        font(cr, std::clamp(d.reach * 0.18, 6.0, 9.0), false);
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, "x1000", &e);
+        const double y = d.py + d.reach * 0.45;
+        bool clear = e.width + 4 < d.reach;
+        const Box b{d.px - e.width / 2 - 1, y - e.height / 2 - 1, e.width + 2, e.height + 2};
+        for (const Numeral& n : d.numerals) clear = clear && !n.box.intersects(b);
+        if (clear) centred_text(cr, "x1000", d.px, y);
     }
+    cairo_restore(cr);
 }
 
 void draw_panel(cairo_t* cr, const Picture& p, bool lit) {
-    const Look lk = look(lit);
+    const Look lk = look(lit, p.lit_ink);
     const double w = p.size.width, h = p.size.height;
     set(cr, lk.face);
     cairo_paint(cr);
@@ -198,7 +171,7 @@ void draw_panel(cairo_t* cr, const Picture& p, bool lit) {
     rounded_rect(cr, 6, 6, w - 14, h - 14, 10);
     set(cr, lk.line_dark);
     cairo_stroke(cr);
-    // Every control's box engraved, its name above it.
+    // Every control's box engraved.
     for (const Use& u : p.uses) {
         for (const auto& t : u.gauge->tooltip_areas()) {
             if (t.width == 0 && t.height == 0) continue;
@@ -211,25 +184,13 @@ void draw_panel(cairo_t* cr, const Picture& p, bool lit) {
             rounded_rect(cr, x + 0.5, y + 0.5, t.width - 1, t.height - 1, 4);
             set(cr, lk.line_dark);
             cairo_stroke(cr);
-            const std::string text = lens_text(plain_tooltip(t.tooltip->handler.text));
-            const double size = std::clamp(t.height / 6.0, 6.0, 11.0);
-            const double ty = y - size * 0.8 >= 0 ? y - size * 0.8 : y + t.height + size * 0.8;
-            set(cr, lk.text);
-            font(cr, size);
-            double s = size;
-            while (s > 5 && text_width(cr, text) > t.width + 24) font(cr, s -= 0.5);
-            centred_text(cr, text, x + t.width / 2.0, ty);
         }
     }
+    // The legends where the layout put them.
+    set(cr, lk.text);
+    for (const Legend& l : p.legends) draw_legend(cr, l, p.origin_x, p.origin_y);
     // Dial faces under the needles that turn on this picture.
-    std::vector<Dial> dials;
-    for (const DialMark& m : p.dials) {
-        auto it = std::find_if(dials.begin(), dials.end(),
-                               [&](const Dial& d) { return d.px == m.pivot_x && d.py == m.pivot_y; });
-        if (it == dials.end()) dials.push_back({m.pivot_x, m.pivot_y, m.reach, {}}), it = dials.end() - 1;
-        it->marks.push_back(&m);
-    }
-    for (const Dial& d : dials) draw_dial(cr, d, lk);
+    for (const DialFace& d : dial_faces(p)) draw_dial(cr, d, lk);
     if (p.row && p.row->has("label")) {
         set(cr, lk.text);
         font(cr, 14);
@@ -433,7 +394,7 @@ void draw_lamp(cairo_t* cr, const Picture& p) {
     set(cr, c);
     cairo_fill(cr);
     set(cr, rgb(24, 16, 8));
-    text_block(cr, lens_text(p.label), w / 2, h / 2, w - 6, h - 4, std::min(12.0, h / 3));
+    text_block(cr, p.lens.empty() ? lens_text(p.label) : p.lens, w / 2, h / 2, w - 6, h - 4, std::min(12.0, h / 3));
 }
 
 void draw_plate(cairo_t* cr, const Picture& p, const Look& lk) {
@@ -526,6 +487,14 @@ void draw_toggle(cairo_t* cr, const Picture& p) {
     cairo_fill(cr);
 }
 
+// Where a part larger than its control's box both ways draws: inside the box
+// (the part of the bitmap inside it at every use); other parts use the whole bitmap.
+Box inside_frame(const Picture& p) {
+    const Box whole{0, 0, double(p.size.width), double(p.size.height)};
+    const Box& f = p.frame_box;
+    return !f.empty() && f.w < whole.w && f.h < whole.h ? f : whole;
+}
+
 void draw_guard(cairo_t* cr, const Picture& p) {
     const std::vector<std::string> dflt =
         p.frames == 2 ? std::vector<std::string>{"closed", "closed-night"}
@@ -533,7 +502,9 @@ void draw_guard(cairo_t* cr, const Picture& p) {
     const std::string st = frame_state(p, dflt);
     const bool night = has_word(st, "night");
     const bool open = has_word(st, "open");
-    double w = p.size.width, h = p.size.height;
+    const Box area = inside_frame(p);
+    cairo_translate(cr, area.x, area.y);
+    double w = area.w, h = area.h;
     if (w > h) {  // hinged on the left instead of the top
         cairo_translate(cr, 0, h);
         cairo_rotate(cr, -kPi / 2);
@@ -590,13 +561,16 @@ void draw_fire_handle(cairo_t* cr, const Picture& p) {
     const bool out = has_word(st, "out");
     const bool night = has_word(st, "night");
     const bool warn = has_word(st, "lit");
-    const double w = p.size.width, h = p.size.height;
+    // The handle stands in the middle of its control's box (of the part of
+    // the bitmap inside the box at every use), as large as that allows.
+    const Box area = inside_frame(p);
+    const Box r = area.w < p.size.width ? area.grown(-3) : area;
     // Pulled out, the handle comes towards the eye: larger and lower.
-    const double s = out ? 1.0 : 0.82;
-    const double cx = w / 2, cy = h * (out ? 0.56 : 0.5);
-    const double hw = w * 0.42 * s, hh = h * 0.16 * s;
+    const double s = out ? 1.0 : 0.86;
+    const double cx = r.x + r.w / 2, cy = r.y + r.h * (out ? 0.58 : 0.5);
+    const double hw = r.w * 0.5 * s, hh = std::min(r.h * 0.2, r.w * 0.3) * s;
     // Shaft.
-    cairo_rectangle(cr, cx - w * 0.05 * s, cy - h * 0.3 * s, w * 0.1 * s, h * 0.3 * s);
+    cairo_rectangle(cr, cx - r.w * 0.07 * s, cy - r.h * 0.36 * s, r.w * 0.14 * s, r.h * 0.36 * s);
     set(cr, look(night && !warn).metal_dark);
     cairo_fill(cr);
     // T-grip.
@@ -609,9 +583,9 @@ void draw_fire_handle(cairo_t* cr, const Picture& p) {
         set(cr, rgb(255, 150, 110));
         cairo_fill(cr);
     }
-    set(cr, warn ? rgb(60, 10, 8) : night ? rgb(236, 170, 96) : rgb(244, 240, 230));
+    set(cr, warn ? rgb(60, 10, 8) : night ? rgb(p.lit_ink.r, p.lit_ink.g, p.lit_ink.b) : rgb(244, 240, 230));
     const std::string text = p.row && p.row->has("text") ? p.row->option("text") : "FIRE";
-    text_block(cr, text, cx, cy, hw * 1.8, hh * 1.6, hh);
+    text_block(cr, text, cx, cy, hw * 1.7, hh * 1.5, hh);
 }
 
 // ------------------------------------------------------- drums, sprites, windows
@@ -740,7 +714,8 @@ Image8 render(const Picture& p) {
     cairo_t* cr = ctx.get();
     // Every style leaves what it does not draw fully transparent: pure black.
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    const Look lk = look(p.lit);
+    Look lk = look(p.lit, p.lit_ink);
+    if (p.lit_colour) lk.ink = rgb(p.lit_ink.r, p.lit_ink.g, p.lit_ink.b);  // shown self-lit at night
     const std::string& s = p.style;
     const uint32_t kind = p.uses.empty() ? kv::kStaticImage : p.uses.front().element->kind;
     if (s == "panel") draw_panel(cr, p, p.lit);

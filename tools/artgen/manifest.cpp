@@ -46,6 +46,29 @@ const ArtRow* Manifest::find(uint32_t id) const {
     return it == rows.end() ? nullptr : &it->second;
 }
 
+const LegendRow* Manifest::legend(const std::string& gauge, const std::string& tooltip) const {
+    const LegendRow* any = nullptr;
+    for (const LegendRow& l : legends) {
+        if (l.tooltip != tooltip) continue;
+        if (l.gauge == gauge) return &l;
+        if (l.gauge == "*" && !any) any = &l;
+    }
+    return any;
+}
+
+std::string Manifest::setting(const std::string& key, const std::string& fallback) const {
+    auto it = settings.find(key);
+    return it == settings.end() ? fallback : it->second;
+}
+
+std::optional<std::array<uint8_t, 3>> parse_colour(const std::string& text) {
+    std::string hex = text.rfind("#", 0) == 0 ? text.substr(1) : text;
+    if (hex.size() != 6 || !std::all_of(hex.begin(), hex.end(), ::isxdigit)) return std::nullopt;
+    std::array<uint8_t, 3> c{};
+    for (int i = 0; i < 3; ++i) c[size_t(i)] = uint8_t(std::stoi(hex.substr(size_t(2 * i), 2), nullptr, 16));
+    return c;
+}
+
 const std::vector<std::string>& known_styles() {
     static const std::vector<std::string> styles = {
         "panel",  "panel-lit", "blank",  "wheel", "lamp",   "needle",   "pointer-up", "knob",   "valve",
@@ -98,6 +121,37 @@ Manifest parse_manifest(const std::string& text, const std::string& source) {
             line.erase(hash);
         const auto w = words(line, where);
         if (w.empty()) continue;
+        if (w[0] == "legend") {
+            // legend GAUGE "Tooltip" "TEXT" [positions=A,B,C]
+            if (w.size() < 4) throw std::runtime_error(where + ": a legend row needs a gauge, a tooltip and a text");
+            LegendRow l;
+            l.gauge = w[1], l.tooltip = w[2], l.text = w[3] == "-" ? "" : w[3], l.line = number;
+            for (size_t i = 4; i < w.size(); ++i) {
+                if (w[i].rfind("positions=", 0) != 0)
+                    throw std::runtime_error(where + ": unknown legend option '" + w[i] + "'");
+                std::string list = w[i].substr(10);
+                size_t start = 0;
+                for (size_t comma; (comma = list.find(',', start)) != std::string::npos; start = comma + 1)
+                    l.positions.push_back(list.substr(start, comma - start));
+                l.positions.push_back(list.substr(start));
+            }
+            for (const LegendRow& o : m.legends)
+                if (o.gauge == l.gauge && o.tooltip == l.tooltip)
+                    throw std::runtime_error(where + ": legend of '" + l.tooltip + "' given twice");
+            m.legends.push_back(l);
+            continue;
+        }
+        if (w[0] == "set") {
+            for (size_t i = 1; i < w.size(); ++i) {
+                const size_t eq = w[i].find('=');
+                if (eq == std::string::npos || eq == 0) throw std::runtime_error(where + ": set takes key=value");
+                const std::string key = w[i].substr(0, eq), value = w[i].substr(eq + 1);
+                if (key == "lit" && !parse_colour(value))
+                    throw std::runtime_error(where + ": bad colour '" + value + "' (want rrggbb)");
+                m.settings[key] = value;
+            }
+            continue;
+        }
         if (w.size() < 2) throw std::runtime_error(where + ": a row needs an id and a style");
         ArtRow row;
         row.line = number;
@@ -132,7 +186,7 @@ Manifest parse_manifest(const std::string& text, const std::string& source) {
 Manifest load_manifest(const std::string& dir, const std::string& module) {
     const std::string path = dir + "/" + module + ".art";
     std::ifstream in(path);
-    if (!in) return Manifest{path, {}};
+    if (!in) return Manifest{path, {}, {}, {}};
     std::stringstream ss;
     ss << in.rdbuf();
     return parse_manifest(ss.str(), path);

@@ -3,6 +3,7 @@
 // The format is described in tools/artgen/README.md.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -32,14 +33,32 @@ struct ArtRow {
     std::optional<Size> size_option(const std::string& key) const;
 };
 
+// The engraved legend of one control: the words on the panel next to it, and
+// for a selector the word at each of its positions.
+struct LegendRow {
+    std::string gauge;    // gauge name, or "*" for every gauge of the module
+    std::string tooltip;  // the control's tooltip text without placeholders
+    std::string text;     // "" (written -) for no legend
+    std::vector<std::string> positions;  // selector positions, lowest value first
+    int line = 0;
+};
+
 struct Manifest {
     std::string source;  // file name, for messages
     std::map<uint32_t, ArtRow> rows;
+    std::vector<LegendRow> legends;
+    std::map<std::string, std::string> settings;  // `set key=value` rows
     const ArtRow* find(uint32_t id) const;
+    // The legend row of a control, or null when the manifest gives none.
+    const LegendRow* legend(const std::string& gauge, const std::string& tooltip) const;
+    std::string setting(const std::string& key, const std::string& fallback = "") const;
 };
 
 // The styles a row may name.
 const std::vector<std::string>& known_styles();
+
+// "#rrggbb" (or "rrggbb"); nullopt when malformed.
+std::optional<std::array<uint8_t, 3>> parse_colour(const std::string& text);
 
 // Parses a manifest; throws std::runtime_error naming source:line on a bad
 // row (unknown style, malformed size or option, an id listed twice).

@@ -46,7 +46,42 @@ std::string tooltip_over(kvhost::Gauge& gauge, int32_t x, int32_t y, int32_t w, 
     return best;
 }
 
+Box Box::unite(const Box& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    const double l = std::min(x, o.x), t = std::min(y, o.y);
+    return {l, t, std::max(right(), o.right()) - l, std::max(bottom(), o.bottom()) - t};
+}
+
+Box Box::meet(const Box& o) const {
+    const double l = std::max(x, o.x), t = std::max(y, o.y);
+    const double r = std::min(right(), o.right()), b = std::min(bottom(), o.bottom());
+    if (r <= l || b <= t) return {};
+    return {l, t, r - l, b - t};
+}
+
+bool Obstacle::hits(const Box& b) const {
+    if (!round) return box.intersects(b);
+    const double nx = std::clamp(cx, b.x, b.right()), ny = std::clamp(cy, b.y, b.bottom());
+    return std::hypot(nx - cx, ny - cy) < r;
+}
+
+// Defined with the layout.
+void lay_out(kvhost::Module& module, Plan& plan);
+
 namespace {
+
+// The smallest control box of the gauge holding the point, or an empty box.
+Box frame_round(kvhost::Gauge& g, double x, double y) {
+    Box best;
+    for (const auto& t : g.tooltip_areas()) {
+        if (t.width == 0 && t.height == 0) continue;
+        const Box b{double(t.x), double(t.y), double(t.width), double(t.height)};
+        if (x < b.x || y < b.y || x > b.right() || y > b.bottom()) continue;
+        if (best.empty() || b.w * b.h < best.w * best.h) best = b;
+    }
+    return best;
+}
 
 struct Placed {
     kvhost::Gauge* gauge;
@@ -98,7 +133,11 @@ public:
         for (auto& [id, p] : plan_.pictures)
             if (p.role == Role::Overlay) size(p);
         for (auto& [id, p] : plan_.pictures) label(p);
+        for (auto& [id, p] : plan_.pictures)
+            if (p.role == Role::Icon) icon_frame(p);
         dials();
+        if (const auto c = parse_colour(plan_.manifest.setting("lit", ""))) plan_.lit = {(*c)[0], (*c)[1], (*c)[2]};
+        for (auto& [id, p] : plan_.pictures) p.lit_ink = plan_.lit;
     }
 
 private:
@@ -243,6 +282,10 @@ private:
             for (uint32_t i = 0; i < n->table_entries && i < 16; ++i)
                 reach = std::max(reach, std::hypot(n->table[i].x - u.element->x, n->table[i].y - u.element->y));
         }
+        // The tip stops a pixel short of the farthest point: one needle serves
+        // dials of slightly different radii, and the scale arc just beyond
+        // the tip must still fit the smallest frame.
+        if (reach > 8) reach -= 1;
         if (p.row && p.row->has("length")) reach = p.row->number("length", reach);
         if (p.row && p.row->size) {
             p.size = *p.row->size;
@@ -356,6 +399,7 @@ private:
             return;
         }
         std::vector<std::string> labels;
+        std::set<std::string> lenses;
         for (const Use& u : p.uses) {
             const kv::ElementHeader* e = u.element;
             int32_t x = e->x, y = e->y, w = p.size.width, h = p.size.height;
@@ -364,8 +408,34 @@ private:
                 if (p.length > 0) x = e->x - int32_t(p.length), y = e->y - int32_t(p.length), w = h = int32_t(2 * p.length);
             }
             labels.push_back(tooltip_over(*u.gauge, x, y, w, h));
+            const LegendRow* legend = plan_.manifest.legend(u.gauge->name(), labels.back());
+            lenses.insert(legend ? legend->text : "");
         }
         p.label = common_label(labels);
+        if (lenses.size() == 1) p.lens = *lenses.begin();
+    }
+
+    // The part of an icon's bitmap that lies inside its control's box wherever
+    // the bitmap is used: a part drawn there sits in its frame at every use.
+    void icon_frame(Picture& p) {
+        Box common{0, 0, double(p.size.width), double(p.size.height)};
+        bool any = false;
+        for (const Use& u : p.uses) {
+            const kv::ElementHeader* e = u.element;
+            const Box own{double(e->x), double(e->y), double(p.size.width), double(p.size.height)};
+            Box best;
+            double best_area = 0;
+            for (const auto& t : u.gauge->tooltip_areas()) {
+                if (t.width == 0 && t.height == 0) continue;
+                const Box b{double(t.x), double(t.y), double(t.width), double(t.height)};
+                const Box m = b.meet(own);
+                if (m.w * m.h > best_area) best = b, best_area = m.w * m.h;
+            }
+            if (best.empty()) return;  // a use outside any box: the whole bitmap is free
+            common = common.meet({best.x - e->x, best.y - e->y, best.w, best.h});
+            any = true;
+        }
+        if (any && !common.empty()) p.frame_box = common;
     }
 
     // Each tabled needle's dial points go on the faces under it: the last
@@ -390,10 +460,12 @@ private:
                     if (at.e->x < f.e->x || at.e->y < f.e->y || at.e->x >= f.e->x + face.size.width ||
                         at.e->y >= f.e->y + face.size.height)
                         continue;
+                    Box frame = frame_round(*at.gauge, at.e->x, at.e->y);
+                    if (!frame.empty()) frame.x -= f.e->x, frame.y -= f.e->y;
                     for (uint32_t k = 0; k < n->table_entries && k < 16; ++k)
                         face.dials.push_back({double(n->table[k].x - f.e->x), double(n->table[k].y - f.e->y),
                                               double(at.e->x - f.e->x), double(at.e->y - f.e->y),
-                                              n->table[k].value, reach});
+                                              n->table[k].value, reach, frame});
                     if (want == Role::Background) above = j;
                     break;
                 }
@@ -414,6 +486,7 @@ Plan plan_module(kvhost::Module& module, const Manifest& manifest) {
     plan.module = module.name();
     plan.manifest = manifest;
     Planner(module, plan).run();
+    lay_out(module, plan);
     return plan;
 }
 

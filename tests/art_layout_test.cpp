@@ -1,0 +1,332 @@
+// The words on every built module's gauges: engraved legends, selector
+// position words and dial numerals stand clear of each other, inside their
+// gauge, off every control's picture and large enough to read; dial faces lie
+// inside their frames; everything lit at night shows the module's one lit
+// colour.
+//
+// The generator's layout gives the boxes it placed; the pictures they must
+// keep off are worked out here from the element records and the drawn
+// bitmaps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "tests/art_support.h"
+#include "tools/artgen/layout.h"
+#include "tools/artgen/manifest.h"
+#include "tools/artgen/plan.h"
+
+namespace {
+
+using kvart::Box;
+
+std::string where(const Box& b) {
+    return "(" + std::to_string(int(b.x)) + "," + std::to_string(int(b.y)) + " " + std::to_string(int(b.w)) + "x" +
+           std::to_string(int(b.h)) + ")";
+}
+
+// Opaque extent of a drawn bitmap, or an empty box.
+Box opaque(const kvart::Image8& img) {
+    int32_t x0 = img.width, y0 = img.height, x1 = -1, y1 = -1;
+    for (int32_t y = 0; y < img.height; ++y)
+        for (int32_t x = 0; x < img.width; ++x)
+            if (!img.transparent(x, y)) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    if (x1 < 0) return {};
+    return {double(x0), double(y0), double(x1 - x0 + 1), double(y1 - y0 + 1)};
+}
+
+struct Shape {
+    std::string what;
+    Box box;
+    bool round = false;
+    double cx = 0, cy = 0, r = 0;
+    bool hits(const Box& b) const {
+        if (!round) return box.intersects(b);
+        const double nx = std::clamp(cx, b.x, b.right()), ny = std::clamp(cy, b.y, b.bottom());
+        return std::hypot(nx - cx, ny - cy) < r - 0.01;
+    }
+};
+
+// Where each element of a gauge can show its picture: icons over all their
+// frames, needles anywhere they can turn, statics and windows as drawn.
+std::vector<Shape> pictures_of(kvhost::Gauge& g, const std::string& module) {
+    std::vector<Shape> out;
+    const kv::ElementHeader* root = g.root();
+    const auto root_picture = root ? kvtest::drawn_picture(module, root->bitmap) : std::nullopt;
+    for (auto [e, depth] : g.elements()) {
+        if (depth == 0) continue;
+        if (e->kind == kv::kStaticImage && (e->image_flags & kv::kHidden)) continue;
+        Shape s;
+        s.what = "bitmap " + std::to_string(e->bitmap) + " at " + std::to_string(e->x) + "," + std::to_string(e->y);
+        if (e->kind == kv::kIcon) {
+            const uint32_t frames = std::max(1u, reinterpret_cast<const kv::IconElement*>(e)->frames);
+            const auto first = kvtest::drawn_picture(module, e->bitmap);
+            // A lit overlay is the face itself, not a part on it.
+            if (frames == 1 && first && root_picture && e->x == root->x && e->y == root->y &&
+                first->width == root_picture->width && first->height == root_picture->height)
+                continue;
+            for (uint32_t k = 0; k < frames; ++k)
+                if (const auto img = kvtest::drawn_picture(module, e->bitmap + k)) {
+                    const Box b = opaque(*img);
+                    if (!b.empty()) s.box = s.box.unite({e->x + b.x, e->y + b.y, b.w, b.h});
+                }
+            if (s.box.empty()) continue;
+        } else if (e->kind == kv::kNeedle) {
+            const auto img = kvtest::drawn_picture(module, e->bitmap);
+            if (!img) continue;
+            const double px = e->offset_x + 0.5, py = e->offset_y + 0.5;
+            for (int32_t y = 0; y < img->height; ++y)
+                for (int32_t x = 0; x < img->width; ++x)
+                    if (!img->transparent(x, y))
+                        s.r = std::max(s.r, std::hypot(std::max(std::fabs(x - px), std::fabs(x + 1 - px)),
+                                                       std::max(std::fabs(y - py), std::fabs(y + 1 - py))));
+            s.round = true, s.cx = e->x + 0.5, s.cy = e->y + 0.5;
+            s.box = {s.cx - s.r, s.cy - s.r, 2 * s.r, 2 * s.r};
+        } else {
+            const uint32_t id = (e->kind == kv::kMovingImage || e->kind == kv::kSprite) ? e->bitmap + 1 : e->bitmap;
+            const auto img = kvtest::drawn_picture(module, id);
+            if (!img) continue;
+            s.box = {double(e->x), double(e->y), double(img->width), double(img->height)};
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+struct Planned {
+    std::unique_ptr<kvhost::Host> host;
+    kvhost::Module* module;
+    kvart::Plan plan;
+};
+
+Planned plan_of(const std::string& name, std::optional<kvart::Manifest> manifest = std::nullopt) {
+    Planned p;
+    p.host = std::make_unique<kvhost::Host>();
+    p.module = &p.host->load(kvhost::Host::modules_dir() + "/" + name + ".so");
+    p.plan = kvart::plan_module(*p.module, manifest ? *manifest : kvart::load_manifest(kvtest::manifest_dir(), name));
+    return p;
+}
+
+TEST(ArtLayout, EveryBuiltModulesLegendsStandApartInsideTheirGaugeOffEveryPictureAndLegible) {
+    const auto modules = kvtest::built_modules();
+    ASSERT_FALSE(modules.empty());
+    size_t checked = 0;
+    for (const std::string& name : modules) {
+        SCOPED_TRACE(name);
+        Planned p = plan_of(name);
+        for (const kvart::GaugeLayout& l : p.plan.layouts) {
+            SCOPED_TRACE("gauge " + l.gauge);
+            kvhost::Gauge& g = p.module->gauge(l.gauge);
+            const auto face = kvtest::drawn_picture(name, g.root()->bitmap);
+            ASSERT_TRUE(face);
+            const Box gauge_box{double(g.root()->x), double(g.root()->y), double(face->width), double(face->height)};
+            const auto pictures = pictures_of(g, name);
+            for (size_t i = 0; i < l.legends.size(); ++i) {
+                const kvart::Legend& a = l.legends[i];
+                SCOPED_TRACE("legend \"" + a.text + "\" of \"" + a.control + "\" at " + where(a.box));
+                ++checked;
+                EXPECT_TRUE(gauge_box.grown(-6).contains(a.box)) << "clipped by the gauge's edge or border";
+                EXPECT_GE(kvart::cap_height(a.size), kvart::kMinLegendCap - 1e-6) << "size " << a.size;
+                EXPECT_FALSE(a.lines.empty());
+                for (size_t j = i + 1; j < l.legends.size(); ++j)
+                    EXPECT_FALSE(a.box.intersects(l.legends[j].box))
+                        << "runs into \"" << l.legends[j].text << "\" at " << where(l.legends[j].box);
+                for (const Shape& s : pictures) EXPECT_FALSE(s.hits(a.box)) << "lies over " << s.what;
+                for (const Box& f : l.faces) EXPECT_FALSE(f.intersects(a.box)) << "lies over the dial face " << where(f);
+                // A legend never crosses the frame of a control: it stands
+                // outside it or, for its own or an enclosing box, wholly inside.
+                for (const Box& f : l.frames) {
+                    if (a.position) continue;
+                    EXPECT_TRUE(!f.intersects(a.box) || f.contains(a.box)) << "crosses the frame " << where(f);
+                }
+            }
+            for (size_t i = 0; i < l.numerals.size(); ++i) {
+                const kvart::Numeral& n = l.numerals[i];
+                EXPECT_TRUE(n.face.contains(n.box)) << "numeral " << n.text << " at " << where(n.box) << " off its face";
+                for (size_t j = i + 1; j < l.numerals.size(); ++j)
+                    EXPECT_FALSE(n.box.intersects(l.numerals[j].box)) << "numerals " << n.text << " and " << l.numerals[j].text;
+            }
+            // Faces sit inside the frame round their pivot.
+            for (const Box& f : l.faces) {
+                bool framed = false;
+                for (const Box& fr : l.frames) framed = framed || fr.contains(f);
+                EXPECT_TRUE(framed) << "dial face " << where(f) << " spills out of its frame";
+            }
+        }
+    }
+    EXPECT_GT(checked, 0u);
+}
+
+// A part whose bitmap is larger than its control's box both ways (a fire
+// handle, a guard over its switch) draws inside that box: a handle drawn in
+// the middle of its bitmap once covered its neighbour's panel.
+TEST(ArtLayout, EveryBuiltModulesOversizedPartsDrawInsideTheirBox) {
+    size_t checked = 0;
+    for (const std::string& name : kvtest::built_modules()) {
+        SCOPED_TRACE(name);
+        kvhost::Host host;
+        kvhost::Module& module = host.load(kvhost::Host::modules_dir() + "/" + name + ".so");
+        for (kvhost::Gauge* g : module.gauges())
+            for (auto [e, depth] : g->elements()) {
+                if (e->kind != kv::kIcon) continue;
+                const auto first = kvtest::drawn_picture(name, e->bitmap);
+                if (!first) continue;
+                const Box own{double(e->x), double(e->y), double(first->width), double(first->height)};
+                Box box;
+                double most = 0;
+                for (const auto& t : g->tooltip_areas()) {
+                    const Box b{double(t.x), double(t.y), double(t.width), double(t.height)};
+                    const Box m = b.meet(own);
+                    if (!b.empty() && m.w * m.h > most) box = b, most = m.w * m.h;
+                }
+                if (box.empty() || own.w <= box.w || own.h <= box.h) continue;
+                // A lit overlay is the face itself.
+                if (depth == 1 && e->x == g->root()->x && e->y == g->root()->y) {
+                    const auto face = kvtest::drawn_picture(name, g->root()->bitmap);
+                    if (face && face->width == first->width && face->height == first->height) continue;
+                }
+                const uint32_t frames = std::max(1u, reinterpret_cast<const kv::IconElement*>(e)->frames);
+                for (uint32_t k = 0; k < frames; ++k) {
+                    const auto img = kvtest::drawn_picture(name, e->bitmap + k);
+                    ASSERT_TRUE(img);
+                    const Box ink = opaque(*img);
+                    if (ink.empty()) continue;
+                    ++checked;
+                    EXPECT_TRUE(box.grown(3).contains({e->x + ink.x, e->y + ink.y, ink.w, ink.h}))
+                        << "bitmap " << e->bitmap + k << " at " << e->x << "," << e->y << " draws " << where(ink)
+                        << " outside its box " << where(box);
+                }
+            }
+    }
+    EXPECT_GT(checked, 0u);
+}
+
+// Each dial carries the numerals of its points where they fit: at least three
+// on a scale of three or more distinct points (the AC meters once carried one).
+TEST(ArtLayout, EveryBuiltModulesDialsNumberTheirScale) {
+    for (const std::string& name : kvtest::built_modules()) {
+        SCOPED_TRACE(name);
+        Planned p = plan_of(name);
+        for (const auto& [id, picture] : p.plan.pictures) {
+            if (picture.dials.empty() || picture.role != kvart::Role::Background) continue;
+            for (const kvart::DialFace& f : kvart::dial_faces(picture)) {
+                std::set<std::pair<long, long>> distinct;
+                for (const kvart::DialMark* m : f.marks) distinct.insert({std::lround(m->x), std::lround(m->y)});
+                EXPECT_GE(f.numerals.size(), std::min<size_t>(3, distinct.size()))
+                    << "face " << id << " dial at " << f.px << "," << f.py;
+            }
+        }
+    }
+}
+
+// A selector's legend row names its positions: each gets a word, or a warning says why not.
+TEST(ArtLayout, SelectorsShowAWordAtEveryNamedPositionOrWarn) {
+    for (const std::string& name : kvtest::built_modules()) {
+        SCOPED_TRACE(name);
+        Planned p = plan_of(name);
+        for (const kvart::LegendRow& row : p.plan.manifest.legends) {
+            if (row.positions.empty()) continue;
+            size_t placed = 0, missing = 0;
+            for (const kvart::GaugeLayout& l : p.plan.layouts) {
+                for (const kvart::Legend& g : l.legends) placed += g.position && g.control == row.tooltip;
+                for (const kvart::Legend& g : l.unplaced) missing += g.position && g.control == row.tooltip;
+            }
+            EXPECT_EQ(placed + missing, row.positions.size()) << row.tooltip;
+            if (missing) {
+                bool warned = false;
+                for (const auto& w : p.plan.warnings) warned = warned || w.find(row.tooltip) != std::string::npos;
+                EXPECT_TRUE(warned) << row.tooltip;
+            }
+        }
+    }
+}
+
+TEST(ArtLayout, ALegendWithNoRoomIsLeftOutAndReported) {
+    const auto modules = kvtest::built_modules();
+    for (const std::string& name : modules) {
+        Planned first = plan_of(name);
+        if (first.plan.layouts.empty()) continue;
+        const auto& placed = first.plan.layouts.front().legends;
+        auto control = std::find_if(placed.begin(), placed.end(), [](const kvart::Legend& l) { return !l.position; });
+        if (control == placed.end()) continue;
+        const kvart::Legend victim = *control;
+        kvart::Manifest m = first.plan.manifest;
+        std::string huge;
+        for (int i = 0; i < 40; ++i) huge += "VERYLONGWORD ";
+        std::erase_if(m.legends, [&](const kvart::LegendRow& r) { return r.tooltip == victim.control; });
+        m.legends.push_back({first.plan.layouts.front().gauge, victim.control, huge, {}, 0});
+        Planned p = plan_of(name, m);
+        const kvart::GaugeLayout& l = p.plan.layouts.front();
+        for (const kvart::Legend& g : l.legends) {
+            if (g.position) continue;  // the control's position words stay
+            EXPECT_NE(g.control, victim.control);
+        }
+        ASSERT_EQ(l.unplaced.size(), first.plan.layouts.front().unplaced.size() + 1);
+        bool warned = false;
+        for (const auto& w : p.plan.warnings) warned = warned || w.find("no room for the legend \"VERYLONGWORD") != std::string::npos;
+        EXPECT_TRUE(warned);
+        return;
+    }
+    GTEST_SKIP() << "no built module has a legend";
+}
+
+bool bright(kvart::Rgb c) { return c.r + c.g + c.b > 450; }
+
+// The colour most of a region's bright pixels have (the colour it is drawn
+// in; edges blend into the ground), or 0 when nothing there is bright.
+uint8_t drawn_colour(const kvart::Image8& img, const Box& region) {
+    std::map<uint8_t, size_t> count;
+    for (int32_t y = std::max(0, int32_t(region.y)); y < std::min(img.height, int32_t(std::ceil(region.bottom()))); ++y)
+        for (int32_t x = std::max(0, int32_t(region.x)); x < std::min(img.width, int32_t(std::ceil(region.right()))); ++x)
+            if (!img.transparent(x, y) && bright(img.rgb(x, y))) ++count[img.at(x, y)];
+    uint8_t best = 0;
+    size_t most = 0;
+    for (auto [index, n] : count)
+        if (n > most) best = index, most = n;
+    return best;
+}
+
+// At night every needle the module shows self-lit, and every legend of the lit
+// faces, is drawn in the module's one lit colour.
+TEST(ArtLayout, EveryBuiltModulesLitNeedlesAndLitLegendsShareOneColour) {
+    for (const std::string& name : kvtest::built_modules()) {
+        SCOPED_TRACE(name);
+        const kvart::Manifest manifest = kvart::load_manifest(kvtest::manifest_dir(), name);
+        kvart::LitColour c;
+        if (const auto set = kvart::parse_colour(manifest.setting("lit"))) c = {(*set)[0], (*set)[1], (*set)[2]};
+        const uint8_t lit = kvart::nearest_index({c.r, c.g, c.b});
+        kvhost::Host host;
+        host.art_dir = kvtest::art_dir();
+        kvhost::Module& module = host.load(kvhost::Host::modules_dir() + "/" + name + ".so");
+        for (kvhost::Gauge* g : module.gauges()) g->start();
+        for (const std::string& cell : host.requested_cells())
+            if (cell.find("Night") != std::string::npos) host.set_cell(cell, 1);
+        for (kvhost::Gauge* g : module.gauges()) g->update();
+        std::set<uint32_t> seen;
+        for (kvhost::Gauge* g : module.gauges())
+            for (auto [e, depth] : g->elements()) {
+                if (e->kind != kv::kNeedle || !(e->image_flags & kv::kSelfLit) || (e->image_flags & kv::kHidden)) continue;
+                if (!seen.insert(e->bitmap).second) continue;
+                const auto img = kvtest::drawn_picture(name, e->bitmap);
+                ASSERT_TRUE(img) << e->bitmap;
+                EXPECT_EQ(drawn_colour(*img, {0, 0, double(img->width), double(img->height)}), lit)
+                    << "lit needle " << e->bitmap << " is not drawn in the lit colour";
+            }
+        // The lit faces' legends.
+        Planned p = plan_of(name);
+        for (const auto& [id, picture] : p.plan.pictures) {
+            if (picture.role != kvart::Role::Overlay || picture.legends.empty()) continue;
+            const auto img = kvtest::drawn_picture(name, id);
+            ASSERT_TRUE(img);
+            for (const kvart::Legend& l : picture.legends) {
+                const Box local{l.box.x - picture.origin_x, l.box.y - picture.origin_y, l.box.w, l.box.h};
+                EXPECT_EQ(drawn_colour(*img, local), lit) << "legend " << l.text << " on lit face " << id;
+            }
+        }
+    }
+}
+
+}  // namespace

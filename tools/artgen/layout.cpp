@@ -1,0 +1,623 @@
+#include "layout.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "draw.h"
+
+namespace kvart {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Clear space between the legends of different controls, so each reads as its own.
+constexpr double kLegendGap = 5;
+
+// One scratch context for measuring text.
+cairo_t* measurer() {
+    static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+    static cairo_t* cr = cairo_create(surface);
+    return cr;
+}
+
+struct Ink {
+    double x_bearing, y_bearing, width, height, advance;
+};
+
+Ink ink(cairo_t* cr, const std::string& s) {
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, s.c_str(), &e);
+    return {e.x_bearing, e.y_bearing, e.width, e.height, e.x_advance};
+}
+
+std::vector<std::string> split(const std::string& s) {
+    std::istringstream in(s);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+std::string join(const std::vector<std::string>& words, size_t from, size_t to) {
+    std::string s;
+    for (size_t i = from; i < to; ++i) s += (s.empty() ? "" : " ") + words[i];
+    return s;
+}
+
+// The text broken into `count` lines with the narrowest widest line.
+std::vector<std::string> wrap(cairo_t* cr, const std::vector<std::string>& words, size_t count) {
+    std::vector<std::string> best;
+    double best_width = 1e18;
+    std::function<void(size_t, size_t, std::vector<std::string>&)> go = [&](size_t from, size_t left,
+                                                                             std::vector<std::string>& lines) {
+        if (left == 1) {
+            lines.push_back(join(words, from, words.size()));
+            double widest = 0;
+            for (const auto& l : lines) widest = std::max(widest, ink(cr, l).width);
+            if (widest < best_width) best_width = widest, best = lines;
+            lines.pop_back();
+            return;
+        }
+        for (size_t to = from + 1; to + left - 1 <= words.size(); ++to) {
+            lines.push_back(join(words, from, to));
+            go(to, left - 1, lines);
+            lines.pop_back();
+        }
+    };
+    std::vector<std::string> lines;
+    if (count >= 1 && count <= words.size()) go(0, count, lines);
+    return best;
+}
+
+// A block of lines at a size, its ink box relative to the centre of the block.
+struct Block {
+    std::vector<std::string> lines;
+    double size = 0, cap = 0, w = 0, h = 0;
+};
+
+double line_height(double size) { return size * 1.2; }
+
+Block block(const std::vector<std::string>& lines, double size) {
+    cairo_t* cr = measurer();
+    legend_font(cr, size);
+    Block b;
+    b.lines = lines, b.size = size, b.cap = cap_height(size);
+    double top = 1e9, bottom = -1e9;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Ink k = ink(cr, lines[i]);
+        b.w = std::max(b.w, k.width);
+        const double base = i * line_height(size);
+        top = std::min(top, base + k.y_bearing), bottom = std::max(bottom, base + k.y_bearing + k.height);
+    }
+    b.w += 2, b.h = bottom - top + 2;
+    return b;
+}
+
+Legend legend_at(const Block& b, double cx, double cy) {
+    Legend l;
+    l.lines = b.lines, l.size = b.size, l.cap = b.cap;
+    l.box = {cx - b.w / 2, cy - b.h / 2, b.w, b.h};
+    return l;
+}
+
+std::string numeral_text(double v, double divisor) {
+    const double shown = v / divisor;
+    char buf[32];
+    if (std::fabs(shown - std::round(shown)) < 1e-6) std::snprintf(buf, sizeof buf, "%.0f", shown);
+    else if (std::fabs(shown * 10 - std::round(shown * 10)) < 1e-6) std::snprintf(buf, sizeof buf, "%.1f", shown);
+    else std::snprintf(buf, sizeof buf, "%.2f", shown);
+    return buf;
+}
+
+bool round_face_holds(const DialFace& f, const Box& b) {
+    if (!f.round) return f.face.contains(b);
+    for (double x : {b.x, b.right()})
+        for (double y : {b.y, b.bottom()})
+            if (std::hypot(x - f.px, y - f.py) > f.face_r - 1) return false;
+    return true;
+}
+
+// Numerals next to the ticks, all inside the scale or all outside it on the
+// face, whichever shows more of them; a numeral that would touch another is
+// left out.
+void place_numerals(DialFace& f) {
+    double top = 0;
+    bool thousands = true;
+    for (const DialMark* m : f.marks) {
+        top = std::max(top, std::fabs(m->value));
+        thousands = thousands && std::fmod(std::fabs(m->value), 1000) < 1e-9;
+    }
+    f.divisor = thousands && top >= 1000 ? 1000 : 1;
+    const double hub = 6;
+    cairo_t* cr = measurer();
+    std::vector<Numeral> best;
+    // Smaller figures only where the larger leave points out.
+    for (double size : {std::clamp(f.reach * 0.24, 8.0, 11.0), 7.0})
+    for (bool inside : {true, false}) {
+        if (best.size() == f.marks.size()) break;
+        legend_font(cr, size);
+        std::vector<Numeral> placed;
+        for (const DialMark* m : f.marks) {
+            const std::string t = numeral_text(m->value, f.divisor);
+            const Ink k = ink(cr, t);
+            const double w = k.width + 2, h = cap_height(size) + 2;
+            const double a = std::atan2(m->y - f.py, m->x - f.px);
+            const double dx = std::cos(a), dy = std::sin(a);
+            const double along = std::fabs(dx) * w / 2 + std::fabs(dy) * h / 2;  // half the box along the ray
+            const double r = inside ? f.tick_in - 1.5 - along : f.arc_r + 2 + along;
+            if (r - along < hub) continue;
+            Numeral n;
+            n.text = t, n.value = m->value, n.size = size;
+            n.box = {f.px + r * dx - w / 2, f.py + r * dy - h / 2, w, h};
+            n.face = f.face;
+            if (!round_face_holds(f, n.box)) continue;
+            bool clear = true;
+            for (const Numeral& o : placed) clear = clear && !o.box.grown(1.5).intersects(n.box);
+            if (clear) placed.push_back(n);
+        }
+        if (placed.size() > best.size()) best = placed;
+    }
+    f.numerals = best;
+}
+
+}  // namespace
+
+void legend_font(cairo_t* cr, double size) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+}
+
+double cap_height(double size) {
+    cairo_t* cr = measurer();
+    legend_font(cr, size);
+    return -ink(cr, "H").y_bearing;
+}
+
+double font_size_for_cap(double cap) {
+    double size = 4;
+    while (cap_height(size) < cap && size < 200) size += 0.25;
+    return size;
+}
+
+void draw_legend(cairo_t* cr, const Legend& l, double ox, double oy) {
+    legend_font(cr, l.size);
+    // The block's ink top is the first line's ink top: find it as block() did.
+    double top = 1e9;
+    for (size_t i = 0; i < l.lines.size(); ++i)
+        top = std::min(top, i * line_height(l.size) + ink(cr, l.lines[i]).y_bearing);
+    const double cx = l.box.x + l.box.w / 2 - ox;
+    for (size_t i = 0; i < l.lines.size(); ++i) {
+        const Ink k = ink(cr, l.lines[i]);
+        const double base = l.box.y + 1 - oy - top + i * line_height(l.size);
+        cairo_move_to(cr, cx - (k.x_bearing + k.width / 2), base);
+        cairo_show_text(cr, l.lines[i].c_str());
+    }
+}
+
+std::vector<DialFace> dial_faces(const Picture& p) {
+    std::vector<DialFace> faces;
+    for (const DialMark& m : p.dials) {
+        auto it = std::find_if(faces.begin(), faces.end(),
+                               [&](const DialFace& d) { return d.px == m.pivot_x && d.py == m.pivot_y; });
+        if (it == faces.end()) {
+            faces.push_back({});
+            it = faces.end() - 1;
+            it->px = m.pivot_x, it->py = m.pivot_y, it->reach = m.reach;
+            it->face = m.frame;
+        }
+        it->marks.push_back(&m);
+    }
+    for (DialFace& f : faces) {
+        const double tick = std::clamp(f.reach * 0.16, 4.0, 9.0);
+        f.arc_r = f.reach + 2;
+        f.tick_in = std::max(2.0, f.reach - tick);
+        const double want = f.arc_r + 3;
+        if (f.face.empty()) {
+            f.round = true, f.face_r = want;
+        } else {
+            // Inside the frame: a disc where one fits round the scale, else the frame's own shape.
+            const Box in = f.face.grown(-1);
+            const double room = std::min({f.px - in.x, in.right() - f.px, f.py - in.y, in.bottom() - f.py});
+            f.round = room >= f.arc_r + 1.5;
+            f.face_r = f.round ? std::min(room, want + 4) : 0;
+            if (!f.round) f.face = in;
+        }
+        if (f.round) f.face = {f.px - f.face_r, f.py - f.face_r, 2 * f.face_r, 2 * f.face_r};
+        place_numerals(f);
+    }
+    return faces;
+}
+
+// ------------------------------------------------------------------ the layout
+
+namespace {
+
+bool is_int_cell(const std::string& name) { return !kvhost::cell_holds_double(name); }
+
+// Runs the module in the host: which needles are self-lit at night, and the
+// angle each selector needle shows at each position its legend row names.
+struct Probe {
+    std::map<const kv::ElementHeader*, std::vector<double>> angles;
+};
+
+Probe probe(kvhost::Module& module, Plan& plan,
+            const std::map<const kv::ElementHeader*, const LegendRow*>& selectors) {
+    Probe out;
+    kvhost::Host& host = module.host();
+    auto gauges = module.gauges();
+    for (kvhost::Gauge* g : gauges) {
+        if (g->width() == 0 && g->root()) {
+            auto it = plan.pictures.find(g->root()->bitmap);
+            if (it != plan.pictures.end()) g->set_size(it->second.size.width, it->second.size.height);
+        }
+        g->start();
+    }
+    auto update = [&] {
+        for (kvhost::Gauge* g : gauges) g->update();
+    };
+    update();
+    std::vector<std::string> night;
+    if (!plan.manifest.setting("night").empty()) night.push_back(plan.manifest.setting("night"));
+    else
+        for (const std::string& c : host.requested_cells())
+            if (c.find("Night") != std::string::npos) night.push_back(c);
+    for (const std::string& c : night) host.set_cell(c, 1);
+    update();
+    for (kvhost::Gauge* g : gauges)
+        for (auto [e, depth] : g->elements())
+            if (e->kind == kv::kNeedle && (e->image_flags & kv::kSelfLit) && !(e->image_flags & kv::kHidden)) {
+                auto it = plan.pictures.find(e->bitmap);
+                if (it != plan.pictures.end()) it->second.lit_colour = true;
+            }
+    for (const std::string& c : night) host.set_cell(c, 0);
+    update();
+    if (selectors.empty()) return out;
+    // The cell behind each selector: the one whose change turns it.
+    std::map<const kv::ElementHeader*, double> base;
+    std::map<const kv::ElementHeader*, kvhost::Gauge*> owner;
+    for (kvhost::Gauge* g : gauges)
+        for (auto [e, depth] : g->elements())
+            if (selectors.count(e)) owner[e] = g;
+    for (auto& [e, g] : owner) base[e] = g->state(e).value[0];
+    std::map<const kv::ElementHeader*, std::string> driver;
+    const std::set<std::string> cells = host.requested_cells();
+    for (const std::string& c : cells) {
+        if (!is_int_cell(c) || driver.size() == owner.size()) continue;
+        const double before = host.cell_or(c, 0);
+        host.set_cell(c, 1);
+        update();
+        for (auto& [e, g] : owner)
+            if (!driver.count(e) && g->state(e).value[0] != base[e]) driver[e] = c;
+        host.set_cell(c, before);
+    }
+    update();
+    for (auto& [e, g] : owner) {
+        const LegendRow* row = selectors.at(e);
+        auto d = driver.find(e);
+        if (d == driver.end()) {
+            plan.warnings.push_back(plan.module + " gauge " + g->name() + ": no cell turns the selector of \"" +
+                                    row->tooltip + "\"; its position words are left out");
+            continue;
+        }
+        std::vector<double> angles;
+        for (size_t k = 0; k < row->positions.size(); ++k) {
+            host.set_cell(d->second, double(k));
+            g->update();
+            angles.push_back(g->state(e).value[0]);
+        }
+        host.set_cell(d->second, 0);
+        g->update();
+        out.angles[e] = angles;
+    }
+    return out;
+}
+
+bool hidden_for_good(const kv::ElementHeader* e) {
+    return e->kind == kv::kStaticImage && (e->image_flags & kv::kHidden);
+}
+
+// The opaque part of a picture (all its frames for an icon), picture pixels.
+class Ink8 {
+public:
+    explicit Ink8(const Plan& plan) : plan_(plan) {}
+    const Image8* image(uint32_t id) {
+        auto hit = images_.find(id);
+        if (hit != images_.end()) return hit->second ? &*hit->second : nullptr;
+        auto it = plan_.pictures.find(id);
+        std::optional<Image8> img;
+        if (it != plan_.pictures.end() && it->second.size.width > 0) img = render(it->second);
+        return (images_[id] = std::move(img)) ? &*images_[id] : nullptr;
+    }
+    Box bounds(uint32_t id) {
+        const Image8* img = image(id);
+        if (!img) return {};
+        int32_t x0 = img->width, y0 = img->height, x1 = -1, y1 = -1;
+        for (int32_t y = 0; y < img->height; ++y)
+            for (int32_t x = 0; x < img->width; ++x)
+                if (img->at(x, y) != 0) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        if (x1 < 0) return {};
+        return {double(x0), double(y0), double(x1 - x0 + 1), double(y1 - y0 + 1)};
+    }
+    // Farthest opaque pixel (its far corner) from a point of the picture:
+    // the disc a part turning about that point stays in.
+    double radius(uint32_t id, double px, double py) {
+        const Image8* img = image(id);
+        if (!img) return 0;
+        double r = 0;
+        for (int32_t y = 0; y < img->height; ++y)
+            for (int32_t x = 0; x < img->width; ++x)
+                if (img->at(x, y) != 0)
+                    r = std::max(r, std::hypot(std::max(std::fabs(x - px), std::fabs(x + 1 - px)),
+                                               std::max(std::fabs(y - py), std::fabs(y + 1 - py))));
+        return r;
+    }
+
+private:
+    const Plan& plan_;
+    std::map<uint32_t, std::optional<Image8>> images_;
+};
+
+std::string tooltip_text(const kvhost::TooltipArea& t) { return plain_tooltip(t.tooltip->handler.text); }
+
+Box box_of(const kvhost::TooltipArea& t) { return {double(t.x), double(t.y), double(t.width), double(t.height)}; }
+
+// The smallest control box holding a point: its index in the gauge's tooltip areas, or -1.
+int frame_index(kvhost::Gauge& g, double x, double y) {
+    int best = -1;
+    double area = 0;
+    const auto& ts = g.tooltip_areas();
+    for (size_t i = 0; i < ts.size(); ++i) {
+        const Box b = box_of(ts[i]);
+        if (b.empty() || x < b.x || y < b.y || x > b.right() || y > b.bottom()) continue;
+        if (best < 0 || b.w * b.h < area) best = int(i), area = b.w * b.h;
+    }
+    return best;
+}
+
+class GaugeLayouter {
+public:
+    GaugeLayouter(GaugeLayout& l, const std::vector<double>& sizes) : l_(l), sizes_(sizes) {}
+
+    // Whether a legend box may stand there. `own` are the boxes of the control
+    // it names; a position word may cross its own control's box.
+    bool fits(const Box& b, const std::vector<Box>& own, bool cross_own, bool position = false,
+              const std::string& control = "") const {
+        if (!l_.bounds.contains(b)) return false;
+        for (const Obstacle& o : l_.pictures)
+            if (o.hits(b)) return false;
+        for (const Legend& o : l_.legends) {
+            // Words of one selector may stand closer together than legends of different controls.
+            const double gap = (position && o.position && o.control == control) ? 2 : kLegendGap;
+            if (o.box.grown(gap).intersects(b)) return false;
+        }
+        for (const Box& f : l_.frames) {
+            const bool mine = std::find_if(own.begin(), own.end(), [&](const Box& o) {
+                                  return o.x == f.x && o.y == f.y && o.w == f.w && o.h == f.h;
+                              }) != own.end();
+            if (mine && cross_own) continue;
+            bool holds_mine = mine;
+            for (const Box& o : own) holds_mine = holds_mine || f.contains(o);
+            if (holds_mine ? (!f.contains(b) && f.intersects(b)) : f.intersects(b)) return false;
+        }
+        return true;
+    }
+
+    bool place_control(Legend l, const std::vector<Box>& own) {
+        const std::vector<std::string> words = split(l.text);
+        const Box a = l.owner;
+        const double acx = a.x + a.w / 2, acy = a.y + a.h / 2;
+        for (size_t n = 1; n <= std::min<size_t>(3, words.size()); ++n)
+            for (double size : sizes_) {
+                const Block b = block(wrap(measurer(), words, n), size);
+                std::vector<std::pair<double, double>> at;
+                for (double gap : {2.0, 5.0}) {
+                    at.push_back({acx, a.y - gap - b.h / 2});
+                    at.push_back({acx, a.bottom() + gap + b.h / 2});
+                }
+                for (double s = 4; s <= a.w / 2 + b.w / 2; s += 4)
+                    for (double dir : {-1.0, 1.0}) {
+                        at.push_back({acx + dir * s, a.y - 2 - b.h / 2});
+                        at.push_back({acx + dir * s, a.bottom() + 2 + b.h / 2});
+                    }
+                for (double gap : {2.0, 5.0}) {
+                    at.push_back({a.x - gap - b.w / 2, acy});
+                    at.push_back({a.right() + gap + b.w / 2, acy});
+                }
+                at.push_back({acx, a.y + 3 + b.h / 2});
+                at.push_back({acx, a.bottom() - 3 - b.h / 2});
+                for (auto [cx, cy] : at) {
+                    Legend c = legend_at(b, cx, cy);
+                    if (!fits(c.box, own, false)) continue;
+                    c.control = l.control, c.text = l.text, c.owner = l.owner;
+                    l_.legends.push_back(c);
+                    return true;
+                }
+            }
+        l_.unplaced.push_back(l);
+        return false;
+    }
+
+    // A selector's position word on the ray at `angle` (degrees clockwise from
+    // the way its needle is drawn) outside the knob's disc.
+    bool place_position(Legend l, const std::vector<Box>& own, double px, double py, double r, double angle, bool up) {
+        const std::vector<std::string> words = split(l.text);
+        // On the position's ray if it fits there, else turned a little to either side.
+        for (double turn : {0.0, 8.0, -8.0, 16.0, -16.0})
+            for (size_t n = 1; n <= std::min<size_t>(2, words.size()); ++n)
+                for (double size : sizes_) {
+                    const double a = (angle + turn) * kPi / 180;
+                    const double dx = up ? std::sin(a) : std::cos(a), dy = up ? -std::cos(a) : std::sin(a);
+                    const Block b = block(wrap(measurer(), words, n), size);
+                    const double along = std::fabs(dx) * b.w / 2 + std::fabs(dy) * b.h / 2;
+                    for (double gap = 2; gap <= 14; gap += 2) {
+                        Legend c = legend_at(b, px + dx * (r + gap + along), py + dy * (r + gap + along));
+                        if (!fits(c.box, own, true, true, l.control)) continue;
+                        c.control = l.control, c.text = l.text, c.owner = l.owner, c.position = true;
+                        l_.legends.push_back(c);
+                        return true;
+                    }
+                }
+        l_.unplaced.push_back(l);
+        return false;
+    }
+
+private:
+    GaugeLayout& l_;
+    std::vector<double> sizes_;
+};
+
+}  // namespace
+
+void lay_out(kvhost::Module& module, Plan& plan) {
+    // The selectors whose legend rows name positions: one needle per control box.
+    std::map<const kv::ElementHeader*, const LegendRow*> selectors;
+    for (kvhost::Gauge* g : module.gauges()) {
+        std::set<int> seen;
+        for (auto [e, depth] : g->elements()) {
+            if (e->kind != kv::kNeedle || reinterpret_cast<const kv::NeedleElement*>(e)->table) continue;
+            const int f = frame_index(*g, e->x, e->y);
+            if (f < 0 || !seen.insert(f).second) continue;
+            const LegendRow* row = plan.manifest.legend(g->name(), tooltip_text(g->tooltip_areas()[size_t(f)]));
+            if (row && !row->positions.empty()) selectors[e] = row;
+        }
+    }
+    const Probe probed = probe(module, plan, selectors);
+
+    const double min_size = font_size_for_cap(kMinLegendCap);
+    const std::vector<double> sizes = {std::max(min_size, 12.0), min_size};
+    Ink8 inked(plan);
+    for (kvhost::Gauge* g : module.gauges()) {
+        kv::ElementHeader* root = g->root();
+        if (!root) continue;
+        auto bg = plan.pictures.find(root->bitmap);
+        if (bg == plan.pictures.end() || bg->second.role != Role::Background || hidden_for_good(root)) continue;
+        Picture& face = bg->second;
+        GaugeLayout L;
+        L.gauge = g->name();
+        L.bounds = {double(root->x) + 9, double(root->y) + 9, face.size.width - 18.0, face.size.height - 18.0};
+        for (const auto& t : g->tooltip_areas())
+            if (t.width > 0 && t.height > 0) L.frames.push_back(box_of(t));
+        // Every part drawn over the face.
+        std::map<std::pair<int32_t, int32_t>, size_t> knob_at;  // pivot -> obstacle
+        for (auto [e, depth] : g->elements()) {
+            if (depth == 0 || hidden_for_good(e)) continue;
+            auto it = plan.pictures.find(e->bitmap);
+            if (it == plan.pictures.end() || it->second.role == Role::Overlay) continue;
+            const Picture& p = it->second;
+            Obstacle o;
+            o.what = std::to_string(e->bitmap) + " (" + p.style + ") at " + std::to_string(e->x) + "," + std::to_string(e->y);
+            switch (e->kind) {
+                case kv::kNeedle: {
+                    if (reinterpret_cast<const kv::NeedleElement*>(e)->table) continue;  // its face stands for it
+                    o.round = true, o.cx = e->x + 0.5, o.cy = e->y + 0.5;
+                    o.r = inked.radius(e->bitmap, p.pivot_x + 0.5, p.pivot_y + 0.5);
+                    if (o.r <= 0) continue;
+                    o.box = {o.cx - o.r, o.cy - o.r, 2 * o.r, 2 * o.r};
+                    auto k = knob_at.find({e->x, e->y});
+                    if (k != knob_at.end()) {
+                        Obstacle& same = L.pictures[k->second];
+                        if (o.r > same.r) same = o;
+                        continue;
+                    }
+                    knob_at[{e->x, e->y}] = L.pictures.size();
+                    break;
+                }
+                case kv::kIcon: {
+                    const uint32_t n = std::max<uint32_t>(1, reinterpret_cast<const kv::IconElement*>(e)->frames);
+                    Box b;
+                    for (uint32_t k = 0; k < n; ++k) b = b.unite(inked.bounds(e->bitmap + k));
+                    if (b.empty()) continue;
+                    o.box = {e->x + b.x, e->y + b.y, b.w, b.h};
+                    break;
+                }
+                case kv::kMovingImage:
+                case kv::kSprite: {
+                    auto w = plan.pictures.find(e->bitmap + 1);
+                    if (w == plan.pictures.end()) continue;
+                    o.box = {double(e->x), double(e->y), double(w->second.size.width), double(w->second.size.height)};
+                    break;
+                }
+                default: o.box = {double(e->x), double(e->y), double(p.size.width), double(p.size.height)};
+            }
+            L.pictures.push_back(o);
+        }
+        for (const DialFace& f : dial_faces(face)) {
+            Obstacle o;
+            o.what = "dial face at " + std::to_string(int(f.px + face.origin_x)) + "," + std::to_string(int(f.py + face.origin_y));
+            o.round = f.round, o.cx = f.px + face.origin_x, o.cy = f.py + face.origin_y, o.r = f.face_r;
+            o.box = {f.face.x + face.origin_x, f.face.y + face.origin_y, f.face.w, f.face.h};
+            L.pictures.push_back(o);
+            L.faces.push_back(o.box);
+            for (Numeral n : f.numerals) {
+                n.box.x += face.origin_x, n.box.y += face.origin_y, n.face = o.box;
+                L.numerals.push_back(n);
+            }
+        }
+        GaugeLayouter layouter(L, sizes);
+        // Position words first: they can stand in one place only.
+        for (auto [e, depth] : g->elements()) {
+            auto sel = selectors.find(e);
+            auto ang = probed.angles.find(e);
+            if (sel == selectors.end() || ang == probed.angles.end()) continue;
+            const Picture& p = plan.pictures.at(e->bitmap);
+            const bool up = p.style == "knob" || p.style == "valve" || p.style == "pointer-up" || (p.row && p.row->has("up"));
+            const int f = frame_index(*g, e->x, e->y);
+            const Box own = box_of(g->tooltip_areas()[size_t(f)]);
+            const Obstacle& knob = L.pictures[knob_at.at({e->x, e->y})];
+            for (size_t k = 0; k < sel->second->positions.size(); ++k) {
+                if (sel->second->positions[k].empty() || sel->second->positions[k] == "-") continue;
+                Legend l;
+                l.control = sel->second->tooltip, l.text = sel->second->positions[k], l.owner = own;
+                l.position = true;
+                layouter.place_position(l, {own}, e->x, e->y, knob.r, ang->second[k], up);
+            }
+        }
+        // Then one legend per control; controls side by side that would say
+        // the same words share one.
+        struct Group {
+            Legend legend;
+            std::vector<Box> own;
+        };
+        std::vector<Group> groups;
+        for (const auto& t : g->tooltip_areas()) {
+            const Box b = box_of(t);
+            if (b.empty()) continue;
+            const std::string tip = tooltip_text(t);
+            const LegendRow* row = plan.manifest.legend(g->name(), tip);
+            const std::string text = row ? row->text : lens_text(tip);
+            if (text.empty()) continue;
+            auto same = std::find_if(groups.begin(), groups.end(), [&](const Group& gr) {
+                if (gr.legend.text != text) return false;
+                for (const Box& o : gr.own)
+                    if (o.grown(8).intersects(b)) return true;
+                return false;
+            });
+            if (same != groups.end()) {
+                same->own.push_back(b);
+                same->legend.owner = same->legend.owner.unite(b);
+                continue;
+            }
+            Legend l;
+            l.control = tip, l.text = text, l.owner = b;
+            groups.push_back({l, {b}});
+        }
+        for (const Group& gr : groups) layouter.place_control(gr.legend, gr.own);
+        for (const Legend& l : L.unplaced)
+            plan.warnings.push_back(plan.module + " gauge " + L.gauge + ": no room for the " +
+                                    (l.position ? "position word \"" : "legend \"") + l.text + "\" of \"" +
+                                    l.control + "\"");
+        face.legends = L.legends;
+        for (auto& [id, p] : plan.pictures)
+            if (p.role == Role::Overlay && !p.uses.empty() && p.uses.front().parent == root) p.legends = L.legends;
+        plan.layouts.push_back(std::move(L));
+    }
+}
+
+}  // namespace kvart

@@ -1,0 +1,37 @@
+// Where the words go: the engraved legends of every control, the position
+// words of the selectors and the numerals of the dial faces, placed so that
+// none covers another, a control's picture or a frame it does not belong to.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "plan.h"
+
+typedef struct _cairo cairo_t;
+
+namespace kvart {
+
+// A dial face as drawn on a static picture: picture pixels.
+struct DialFace {
+    double px = 0, py = 0;      // pivot
+    double reach = 0;           // the needle's tip
+    double arc_r = 0;           // the scale arc, just beyond the tip
+    double tick_in = 0;         // ticks run from here out to the arc
+    bool round = true;          // a disc of face_r, else the box `face`
+    double face_r = 0;
+    Box face;                   // the face's bounding box
+    std::vector<const DialMark*> marks;
+    double divisor = 1;         // 1000: the scale counts in thousands
+    std::vector<Numeral> numerals;  // picture pixels
+};
+
+// The dial faces of a static picture, one per pivot, with their numerals placed.
+std::vector<DialFace> dial_faces(const Picture& face);
+
+// Sets the legend font.
+void legend_font(cairo_t* cr, double size);
+// Draws a placed legend; (ox, oy) is the picture's position on the gauge.
+void draw_legend(cairo_t* cr, const Legend& legend, double ox, double oy);
+
+}  // namespace kvart
