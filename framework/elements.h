@@ -239,6 +239,43 @@ constexpr NeedleElement needle(uint32_t bitmap, int32_t pivot_x, int32_t pivot_y
                   turn_limit, children);
 }
 
+// A slider: displacement value x scale along each axis, in pixels.
+constexpr SliderElement slider(uint32_t bitmap, int32_t x, int32_t y, uint32_t flags, GaugeHeader* gauge,
+                               ElementValueCallback x_callback, double x_scale, ElementValueCallback y_callback,
+                               double y_scale, ElementHeader** children = nullptr) {
+    SliderElement s{header(kSlider, bitmap, x, y, flags, gauge, children), {}, 0, {}, {}, x_callback, y_callback, {}};
+    s.x.scale = x_scale;
+    s.y.scale = y_scale;
+    return s;
+}
+
+// A moving image: bitmap seen through its window bitmap + 1 at (x, y); each
+// axis runs its picture from range start to range end.
+constexpr MovingImageElement moving_image(uint32_t bitmap, int32_t x, int32_t y, uint32_t flags, GaugeHeader* gauge,
+                                          double x_start, double x_end, ElementValueCallback x_callback,
+                                          double y_start, double y_end, ElementValueCallback y_callback,
+                                          ElementHeader** children = nullptr) {
+    return MovingImageElement{header(kMovingImage, bitmap, x, y, flags, gauge, children),
+                              {}, 0, x_start, x_end, 0, {}, 0, y_start, y_end, {}, x_callback, y_callback, {}};
+}
+
+// A sprite: texture `bitmap` behind its window bitmap + 1 at (x, y), turning
+// about the centre (cx, cy) in gauge coordinates.
+struct SpriteAxis {
+    ElementValueCallback callback;  // or null: the axis does not move
+    double scale;
+};
+constexpr SpriteElement sprite(uint32_t bitmap, int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t flags,
+                               GaugeHeader* gauge, float texture_scale, SpriteAxis ax, SpriteAxis ay,
+                               SpriteAxis rotation, ElementHeader** children = nullptr) {
+    SpriteElement s{header(kSprite, bitmap, x, y, flags, gauge, children, cx, cy), {}, {}, {}, texture_scale,
+                    texture_scale, {}, ax.callback, ay.callback, rotation.callback, {}};
+    s.x.scale = ax.scale;
+    s.y.scale = ay.scale;
+    s.rotation.scale = rotation.scale;
+    return s;
+}
+
 // The element record an update callback was handed, as its own kind.
 template <class Record>
 Record* as(ElementHeader* e) {

@@ -17,6 +17,8 @@ namespace kv {
 class CellBase {
 public:
     constexpr CellBase() = default;
+    // A cell that carries its name from the start and connects on first use.
+    constexpr explicit CellBase(const char* name) : name_(name) {}
 
     // Looks the name up again; the cell is connected exactly when the host
     // returned storage for it.
@@ -61,6 +63,7 @@ class SharedCell : public CellBase {
 
 public:
     constexpr SharedCell() = default;
+    constexpr explicit SharedCell(const char* name) : CellBase(name) {}
 
     // Connected: two loads, the storage pointer and the value. The pointer is
     // null exactly while the cell is not connected; the retry lies out of line.

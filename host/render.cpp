@@ -78,30 +78,45 @@ cairo_surface_t* render(const Scene& scene, BitmapSet& bitmaps, const RenderOpti
         cairo_scale(cr, double(width) / scene.width, double(height) / scene.height);
 
     std::map<uint32_t, SurfacePtr> surfaces;
+    auto surface_of = [&](uint32_t id) -> cairo_surface_t* {
+        auto it = surfaces.find(id);
+        if (it == surfaces.end()) {
+            const Bitmap* b = bitmaps.find(id);
+            it = surfaces.emplace(id, b ? to_surface(*b) : nullptr).first;
+        }
+        return it->second.get();
+    };
     for (const DrawOp& op : scene.ops) {
+        // A window with art is a mask for its picture, not a picture.
+        if (op.window && !op.placeholder) continue;
+        cairo_surface_t* mask = op.mask ? surface_of(op.mask) : nullptr;
         cairo_save(cr);
         if (op.clipped) {
             cairo_rectangle(cr, op.clip_x, op.clip_y, op.clip_width, op.clip_height);
             cairo_clip(cr);
         }
+        if (mask) cairo_push_group(cr);
         cairo_translate(cr, op.x, op.y);
         cairo_rotate(cr, std::fmod(op.angle, 360.0) * (M_PI / 180.0));
         if (op.scale > 0 && std::isfinite(op.scale)) cairo_scale(cr, op.scale, op.scale);
         cairo_translate(cr, -op.pivot_x, -op.pivot_y);
         if (op.placeholder) {
             draw_placeholder(cr, op);
-        } else if (const Bitmap* b = bitmaps.find(op.bitmap)) {
-            auto it = surfaces.find(op.bitmap);
-            if (it == surfaces.end()) it = surfaces.emplace(op.bitmap, to_surface(*b)).first;
-            if (it->second) {
-                cairo_set_source_surface(cr, it->second.get(), 0, 0);
-                cairo_paint(cr);
-                if (options.night && !op.lit) {
-                    // Darken exactly the picture's own pixels.
-                    cairo_set_source_rgba(cr, 0, 0, 0, kNightDim);
-                    cairo_mask_surface(cr, it->second.get(), 0, 0);
-                }
+        } else if (cairo_surface_t* picture = surface_of(op.bitmap)) {
+            cairo_set_source_surface(cr, picture, 0, 0);
+            cairo_paint(cr);
+            if (options.night && !op.lit) {
+                // Darken exactly the picture's own pixels.
+                cairo_set_source_rgba(cr, 0, 0, 0, kNightDim);
+                cairo_mask_surface(cr, picture, 0, 0);
             }
+        }
+        if (mask) {
+            cairo_pop_group_to_source(cr);
+            cairo_identity_matrix(cr);
+            if (scene.width > 0 && scene.height > 0)
+                cairo_scale(cr, double(width) / scene.width, double(height) / scene.height);
+            cairo_mask_surface(cr, mask, op.clip_x, op.clip_y);
         }
         cairo_restore(cr);
     }

@@ -35,8 +35,9 @@ DrawOp draw_op(const kv::ElementHeader* e, uint32_t bitmap, BitmapSet& bitmaps, 
 }
 
 // A moving image's or sprite's two pictures: the window (bitmap + 1, at the
-// element's position) and the picture seen through it, clipped to the window.
-// The window goes under the picture it frames, so the picture always shows.
+// element's position) and the picture seen through it, clipped to the window
+// and masked by it where the window's art exists. A window without art is
+// drawn as a placeholder under the picture it frames.
 struct Windowed {
     DrawOp window, picture;
     Windowed(const kv::ElementHeader* e, BitmapSet& bitmaps)
@@ -47,6 +48,7 @@ struct Windowed {
         picture.clip_y = window.y;
         picture.clip_width = window.width;
         picture.clip_height = window.height;
+        if (!window.placeholder) picture.mask = window.bitmap;
     }
     void add_to(Scene& scene) const {
         scene.ops.push_back(window);

@@ -36,6 +36,10 @@ struct DrawOp {
     // Gauge rectangle outside which nothing of the picture shows.
     bool clipped = false;
     double clip_x = 0, clip_y = 0, clip_width = 0, clip_height = 0;
+    // The window bitmap laid over that rectangle as a mask: the picture shows
+    // only where the window is not black (0 when there is none). A window op
+    // itself is then not painted.
+    uint32_t mask = 0;
 
     bool lit = false;          // self-lit flag of the element
     bool placeholder = false;  // the module has no such bitmap yet

@@ -6,6 +6,7 @@
 // The angle for each table value comes from the host's dial rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -87,7 +88,13 @@ std::optional<Tip> tip(const kvart::Image8& needle, int32_t ox, int32_t oy, doub
 }
 
 bool bright_near(const Face& f, double gx, double gy) {
-    const int32_t cx = int32_t(std::lround(gx)) - f.x, cy = int32_t(std::lround(gy)) - f.y;
+    int32_t cx = int32_t(std::lround(gx)) - f.x, cy = int32_t(std::lround(gy)) - f.y;
+    // A point on the face's very edge: a tip that reaches a pixel or two past
+    // it is checked against the edge's tick.
+    if (cx >= -2 && cx < f.image.width + 2 && cy >= -2 && cy < f.image.height + 2) {
+        cx = std::clamp(cx, 0, f.image.width - 1);
+        cy = std::clamp(cy, 0, f.image.height - 1);
+    }
     for (int32_t y = cy - 1; y <= cy + 1; ++y)
         for (int32_t x = cx - 1; x <= cx + 1; ++x)
             if (x >= 0 && y >= 0 && x < f.image.width && y < f.image.height && bright(f.image.rgb(x, y))) return true;

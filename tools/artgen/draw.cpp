@@ -611,6 +611,19 @@ void draw_drum(cairo_t* cr, const Picture& p, const Look& lk) {
     }
 }
 
+// A command bar: a thin line across the middle of an otherwise transparent
+// strip, across the direction the moving image travels.
+void draw_bar(cairo_t* cr, const Picture& p) {
+    const auto* m = reinterpret_cast<const kv::MovingImageElement*>(p.uses.front().element);
+    const double w = p.size.width, h = p.size.height;
+    const bool vertical = m->y_start != m->y_end;
+    const double t = std::max(2.0, std::min(w, h) * 0.012);
+    if (vertical) cairo_rectangle(cr, w * 0.15, h / 2 - t, w * 0.7, 2 * t);
+    else cairo_rectangle(cr, w / 2 - t, h * 0.15, 2 * t, h * 0.7);
+    set(cr, rgb(250, 200, 40));
+    cairo_fill(cr);
+}
+
 void draw_window(cairo_t* cr, const Picture& p) {
     // A window is a mask: every pixel that is not pure black lets the picture through.
     const double w = p.size.width, h = p.size.height;
@@ -732,6 +745,7 @@ Image8 render(const Picture& p) {
     else if (s == "button") draw_button(cr, p);
     else if (s == "fire-handle") draw_fire_handle(cr, p);
     else if (s == "drum" && kind == kv::kMovingImage) draw_drum(cr, p, lk);
+    else if (s == "bar" && kind == kv::kMovingImage) draw_bar(cr, p);
     else if (s == "window") draw_window(cr, p);
     else if (s == "ball" && kind == kv::kSprite) draw_ball(cr, p);
     else if (s == "card") draw_card(cr, p, lk);

@@ -1,0 +1,65 @@
+// Warning flags: an icon of one frame drawn (frame 0) while its flag cell is
+// set and not drawn (-1) while it is clear or cannot be connected. The flag
+// cell is an integer cell (set when not 0) or a double flag cell (set when
+// not 0.0, or only when exactly 1.0); a flag may come as day and lit twins
+// under a lighting rule. Single lamps of a gauge of their own are the same
+// icon.
+#pragma once
+
+#include "framework/controls/icons.h"
+#include "framework/controls/twins.h"
+
+namespace kv::kit {
+
+// The cell a flag reads and when it counts as set.
+struct FlagCell {
+    IntCell* integer = nullptr;
+    RealCell* real = nullptr;
+    bool exactly_one = false;  // double cells: set only at 1.0
+};
+constexpr FlagCell flag_on(IntCell* c) { return {c, nullptr, false}; }
+constexpr FlagCell flag_on(RealCell* c) { return {nullptr, c, false}; }
+constexpr FlagCell flag_at_one(RealCell* c) { return {nullptr, c, true}; }
+
+inline bool flag_set(const FlagCell& f) {
+    if (f.integer) return f.integer->get() != 0;
+    if (!f.real) return false;
+    const double v = f.real->get();
+    return f.exactly_one ? v == 1.0 : v != 0.0;  // a NaN is neither
+}
+
+struct FlagData {
+    FlagCell cell;
+    Show show;
+};
+inline double KV_CALL flag_frame(ElementHeader* e) {
+    const FlagData& d = icon_data<FlagData>(e);
+    apply_show(e, d.show);
+    return flag_set(d.cell) ? 0.0 : -1.0;
+}
+
+struct FlagRow {
+    Twin art;
+    LitRule rule;
+    Point at;
+    FlagCell cell;
+};
+template <const auto& R, GaugeHeader* G, Pairing P>
+struct Flags : TwinRecords<R, Flags<R, G, P>, IconElement, FlagData, P> {
+    static constexpr IconElement record_of(const FlagRow& r, Half h, ElementHeader** children) {
+        return icon(r.art.bitmap(h), r.at.x, r.at.y, 1, r.art.flags(h), flag_frame, G, children);
+    }
+    static constexpr FlagData data_of(const FlagRow& r, Half h) { return {r.cell, show_of(r.rule, h)}; }
+};
+
+// State lights: an icon of N frames showing its integer cell's value; a value
+// outside 0 .. N - 1 shows frame 0, as an unconnected cell does.
+template <uint32_t Frames>
+double KV_CALL state_frame(ElementHeader* e) {
+    const int32_t v = icon_data<CellRef>(e).cell->get();
+    return static_cast<uint32_t>(v) < Frames ? static_cast<double>(v) : 0.0;
+}
+template <const auto& R, GaugeHeader* G, uint32_t Frames>
+using StateLights = CellIcons<R, G, Frames, 0x87, state_frame<Frames>>;
+
+}  // namespace kv::kit

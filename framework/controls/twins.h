@@ -1,0 +1,246 @@
+// Day and lit twins with their lighting rule as a row parameter.
+//
+// A moving part of an instrument is often drawn twice at one place: a day
+// element and a lit element, one the child of the other. A LitRule says, for
+// one lighting cell, at which levels the day twin hides and at which the lit
+// twin shows; each row names its rule, so instruments lit "at level 1" and
+// "at any level above 0" are written with the same families:
+//
+//   constexpr LitRule kV2 = lit_at_one(Cells::cell("iNightVar"));
+//   constexpr LitRule kV3 = lit_at_night(Cells::cell("iNightVar"));
+//
+// TwinRecords lays out the records of a family whose rows are twins (or single
+// elements), and LitFaces / LitPlates are the lit faces drawn at level 1.
+#pragma once
+
+#include <array>
+
+#include "framework/controls/lighting.h"
+#include "framework/controls/lists.h"
+#include "framework/controls/needles.h"
+#include "framework/controls/readings.h"
+
+namespace kv::kit {
+
+// The lighting cell and the two tests of a twin. An unconnected cell reads 0:
+// the day look.
+struct LitRule {
+    IntCell* level;
+    NightTest day_hides;  // the day twin is hidden at these levels
+    NightTest lit_shows;  // the lit twin is shown at these levels
+};
+// Lit at level 1 only; every other level, and an unconnected cell, shows the day twin.
+constexpr LitRule lit_at_one(IntCell* level) { return {level, kEqualsOne, kEqualsOne}; }
+// Lit at any level above 0.
+constexpr LitRule lit_at_night(IntCell* level) { return {level, kAboveZero, kAboveZero}; }
+// Day twin at level 0 only, lit twin above 0: a negative level hides both.
+constexpr LitRule day_at_zero_lit_above(IntCell* level) { return {level, kNonZero, kAboveZero}; }
+// No lighting rule: the element never changes its hidden bit.
+inline constexpr LitRule kNoRule = {nullptr, {}, {}};
+
+// What one element applies: a test of a lighting cell and the bit it moves.
+struct Show {
+    IntCell* level = nullptr;  // null: nothing to apply
+    NightTest test{};
+    Look look{};
+};
+enum class Half { kDay, kLit };
+constexpr Show show_of(LitRule r, Half h) {
+    return h == Half::kDay ? Show{r.level, r.day_hides, kDayHalf} : Show{r.level, r.lit_shows, kLitHalf};
+}
+inline void apply_show(ElementHeader* e, const Show& s) {
+    if (s.level) apply_look(e, s.look, night_by(s.level->get(), s.test));
+}
+
+// The bitmaps and image flags of a row: a day element and its lit twin, or
+// one element alone (lit 0).
+struct Twin {
+    uint32_t day = 0, lit = 0;
+    uint32_t day_flags = 0x83, lit_flags = 0x87;
+    constexpr uint32_t bitmap(Half h) const { return h == Half::kDay ? day : lit; }
+    constexpr uint32_t flags(Half h) const { return h == Half::kDay ? day_flags : lit_flags; }
+};
+constexpr Twin twin(uint32_t day, uint32_t lit) { return {day, lit, 0x83, 0x87}; }
+constexpr Twin twin(uint32_t day, uint32_t lit, uint32_t day_flags, uint32_t lit_flags) {
+    return {day, lit, day_flags, lit_flags};
+}
+constexpr Twin single(uint32_t bitmap, uint32_t flags) { return {bitmap, 0, flags, 0}; }
+
+// Which twin lies over the other: the child is drawn after its parent.
+enum class Pairing { kSingle, kDayParent, kLitParent };
+
+// Elements hung under the innermost element of a family's last row (warning
+// flags drawn over a pointer, in its child list).
+template <class... F>
+struct Under {
+    static constexpr bool kAny = sizeof...(F) > 0;
+    static constexpr auto list() { return element_list<F...>(); }
+};
+
+// The records of a family of twins. Derived::record_of(row, half, children)
+// is the record the host sees, Derived::data_of(row, half) what its
+// callbacks read behind it. Rows of a kSingle family are built as their day
+// half alone.
+template <const auto& R, class Derived, class Record, class Data, Pairing P, class Below = Under<>>
+struct TwinRecords : Family<R> {
+    static constexpr size_t N = std::size(R);
+    using B = Bound<Record, Data>;
+    static constexpr bool kPaired = P != Pairing::kSingle;
+    static constexpr Half kOuter = P == Pairing::kLitParent ? Half::kLit : Half::kDay;
+    static constexpr Half kInner = P == Pairing::kLitParent ? Half::kDay : Half::kLit;
+    static constexpr size_t kInnerCount = kPaired ? N : 0;
+
+    static constinit inline auto below = Below::list();
+    static constexpr ElementHeader** below_of(size_t i) { return Below::kAny && i + 1 == N ? below.data() : nullptr; }
+
+    static constexpr std::array<B, kInnerCount> make_inner() {
+        std::array<B, kInnerCount> out{};
+        for (size_t i = 0; i < kInnerCount; ++i)
+            out[i] = B{Derived::record_of(R[i], kInner, below_of(i)), Derived::data_of(R[i], kInner)};
+        return out;
+    }
+    static constinit inline std::array<B, kInnerCount> inner = make_inner();
+    static constexpr std::array<std::array<ElementHeader*, 2>, kInnerCount> make_lists() {
+        std::array<std::array<ElementHeader*, 2>, kInnerCount> out{};
+        for (size_t i = 0; i < kInnerCount; ++i) out[i] = {&inner[i].record.header, nullptr};
+        return out;
+    }
+    static constinit inline std::array<std::array<ElementHeader*, 2>, kInnerCount> inner_lists = make_lists();
+    static constexpr ElementHeader** children_of(size_t i) {
+        if constexpr (kPaired) return inner_lists[i].data();
+        else return below_of(i);
+    }
+    static constinit inline std::array<B, N> outer = per_row<B>(R, [](const auto& r, size_t i) {
+        return B{Derived::record_of(r, kOuter, children_of(i)), Derived::data_of(r, kOuter)};
+    });
+    static constexpr auto elements() { return headers(outer); }
+};
+
+// ----------------------------------------------------------------- lit faces
+
+// A lit face: one self-lit frame drawn while the lighting cell equals 1 (no
+// other level, and not while unconnected); `hide` may also move its hidden
+// bit by another test, which changes nothing that is drawn.
+struct LitFaceData {
+    IntCell* level;
+    Show hide;
+};
+inline double KV_CALL lit_face_frame(ElementHeader* e) {
+    const LitFaceData& d = icon_data<LitFaceData>(e);
+    apply_show(e, d.hide);
+    return night_by(d.level->get(), kEqualsOne) ? 0.0 : -1.0;
+}
+struct LitFaceRow {
+    IntCell* level;
+    uint32_t bitmap;
+    Point at = {0, 0};
+    uint32_t flags = 0x87;
+    Show hide = {};
+};
+template <const auto& R, GaugeHeader* G>
+struct LitFaces : IconRecords<R, LitFaces<R, G>, LitFaceData> {
+    static constexpr IconElement icon_of(const LitFaceRow& r) {
+        return icon(r.bitmap, r.at.x, r.at.y, 1, r.flags, lit_face_frame, G);
+    }
+    static constexpr LitFaceData data_of(const LitFaceRow& r) { return {r.level, r.hide}; }
+};
+
+// A day plate (a static image) with its lit face as its child.
+struct LitPlateRow {
+    IntCell* level;
+    uint32_t day, lit;
+    Point at;
+    uint32_t day_flags = 0x83, lit_flags = 0x87;
+};
+template <const auto& R, GaugeHeader* G>
+struct LitPlates : Family<R> {
+    static constexpr size_t N = std::size(R);
+    using Lit = Bound<IconElement, LitFaceData>;
+    static constinit inline std::array<Lit, N> lit = per_row<Lit>(R, [](const LitPlateRow& r, size_t) {
+        return Lit{icon(r.lit, r.at.x, r.at.y, 1, r.lit_flags, lit_face_frame, G), {r.level, {}}};
+    });
+    static constinit inline std::array<std::array<ElementHeader*, 2>, N> lists =
+        per_row<std::array<ElementHeader*, 2>>(R, [](const auto&, size_t i) {
+            return std::array<ElementHeader*, 2>{&lit[i].record.header, nullptr};
+        });
+    static constinit inline std::array<StaticImageElement, N> plates =
+        per_row<StaticImageElement>(R, [](const LitPlateRow& r, size_t i) {
+            return static_image(r.day, r.at.x, r.at.y, r.day_flags, G, lists[i].data());
+        });
+    static constexpr auto elements() {
+        std::array<ElementHeader*, N> out{};
+        for (size_t i = 0; i < N; ++i) out[i] = &plates[i].header;
+        return out;
+    }
+};
+
+// ------------------------------------------------------------ shaped needles
+
+// A needle whose value is a shaped reading, on a dial table or (no table) an
+// angle in degrees clockwise.
+struct ShapedNeedleData {
+    Reading value;
+    Show show;
+};
+inline double KV_CALL shaped_needle_value(ElementHeader* e) {
+    const ShapedNeedleData& d = needle_data<ShapedNeedleData>(e);
+    apply_show(e, d.show);
+    return d.value.read();
+}
+struct ShapedNeedleRow {
+    Twin art;
+    LitRule rule;
+    Point at;     // pivot on the gauge
+    Point pivot;  // pivot inside the bitmap
+    int32_t turn_limit;
+    Reading value;
+    Dial dial = {};  // no points: no table
+};
+template <const auto& R, GaugeHeader* G, Pairing P, class Below = Under<>>
+struct ShapedNeedles : TwinRecords<R, ShapedNeedles<R, G, P, Below>, NeedleElement, ShapedNeedleData, P, Below> {
+    static constexpr NeedleElement record_of(const ShapedNeedleRow& r, Half h, ElementHeader** children) {
+        const size_t i = static_cast<size_t>(&r - R);
+        const NonlinearityPoint* table = r.dial.count ? DialTables<R>::tables[i].data() : nullptr;
+        return needle(r.art.bitmap(h), r.at.x, r.at.y, r.pivot.x, r.pivot.y, r.art.flags(h), shaped_needle_value, G,
+                      table, r.dial.count, r.turn_limit, children);
+    }
+    static constexpr ShapedNeedleData data_of(const ShapedNeedleRow& r, Half h) { return {r.value, show_of(r.rule, h)}; }
+};
+
+// ------------------------------------------------------------------ sliders
+
+// A pointer slider: x and y readings times the axis scales, in pixels; the y
+// callback applies the lighting rule.
+struct PointerSliderData {
+    Reading x, y;
+    Show show;
+};
+inline double KV_CALL pointer_slider_x(ElementHeader* e) {
+    return bound_data<SliderElement, PointerSliderData>(e).x.read();
+}
+inline double KV_CALL pointer_slider_y(ElementHeader* e) {
+    const PointerSliderData& d = bound_data<SliderElement, PointerSliderData>(e);
+    apply_show(e, d.show);
+    return d.y.read();
+}
+struct PointerSliderRow {
+    Twin art;
+    LitRule rule;
+    Point at;
+    Reading x;
+    double x_scale;
+    Reading y;
+    double y_scale;
+};
+template <const auto& R, GaugeHeader* G, Pairing P>
+struct PointerSliders : TwinRecords<R, PointerSliders<R, G, P>, SliderElement, PointerSliderData, P> {
+    static constexpr SliderElement record_of(const PointerSliderRow& r, Half h, ElementHeader** children) {
+        return slider(r.art.bitmap(h), r.at.x, r.at.y, r.art.flags(h), G, pointer_slider_x, r.x_scale,
+                      pointer_slider_y, r.y_scale, children);
+    }
+    static constexpr PointerSliderData data_of(const PointerSliderRow& r, Half h) {
+        return {r.x, r.y, show_of(r.rule, h)};
+    }
+};
+
+}  // namespace kv::kit

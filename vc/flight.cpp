@@ -1,0 +1,215 @@
+// The flight instruments: attitude indicators, airspeed, true airspeed,
+// altimeter, vertical speed, radar altimeter, cabin altitude, load factor.
+#include "vc/vc.h"
+
+namespace kvvc {
+namespace {
+
+using kv::kServiceConnected;
+using kv::kServicePanelClose;
+using kv::kServicePanelOpen;
+
+// ---------------------------------------------------------------- agd
+
+constexpr CellGroup kAgdCells[] = {
+    named("iNightVar"),    named("f003MainVar"), named("f001Main1Var"),    named("f001Main2Var"),
+    named("f001Main3Var"), named("f001Main4Var"), named("f001Main5Var"),   named("bAgdOffVar"),
+    named("bAgdOffPitchVar"), named("bAgdOffBankVar"),
+};
+using AgdCells = CellTable<kAgdCells>;
+constexpr auto agd = [](const char* n) { return AgdCells::real(n); };
+constexpr LitRule kAgdLight = lit_at_one(AgdCells::cell("iNightVar"));
+
+constexpr LitFaceRow kAgdFace[] = {{AgdCells::cell("iNightVar"), 1010}};
+constexpr SpriteRow kAgdBall[] = {
+    {twin(1002, 1012), kAgdLight, {91, 88}, {205, 203}, 0.5f, kNoAxis,
+     {Reading{agd("f001Main2Var"), clamp_to(-50, 50)}, 1.333}, {Reading{agd("f001Main1Var")}, -1.0}, kApplyOnY},
+};
+constexpr ShapedNeedleRow kAgdBank[] = {
+    {twin(1008, 1018), kAgdLight, {205, 203}, {9, 113}, 0, Reading{agd("f001Main1Var")}},
+};
+constexpr DrumRow kAgdBars[] = {
+    {single(1015, 0x87), kNoRule, {91, 88}, {0, 0}, constant(0), {-1, 1}, Reading{agd("f001Main5Var")}},
+    {single(1005, 0x87), kNoRule, {91, 88}, {-1, 1}, Reading{agd("f001Main4Var")}, {0, 0}, constant(0)},
+};
+constexpr LitPlateRow kAgdPlate[] = {{AgdCells::cell("iNightVar"), 1007, 1017, {129, 198}}};
+constexpr PointerSliderRow kAgdSide[] = {
+    {twin(1004, 1014), kAgdLight, {44, 202}, constant(1.0), 0, Reading{agd("f001Main3Var")}, 50},
+};
+constexpr FlagRow kAgdFlags[] = {
+    {single(1304, 0x7), kNoRule, {73, 231}, flag_on(AgdCells::cell("bAgdOffVar"))},
+    {single(1305, 0x7), kNoRule, {39, 189}, flag_on(AgdCells::cell("bAgdOffPitchVar"))},
+    {single(1306, 0x7), kNoRule, {195, 60}, flag_on(AgdCells::cell("bAgdOffBankVar"))},
+};
+constexpr ShapedNeedleRow kAgdBottom[] = {
+    {twin(1001, 1011), kAgdLight, {205, 89}, {-252, 10}, 6, Reading{agd("f003MainVar"), kAsIs.negated()},
+     {{243, 369, -1}, {205, 369, 0}, {169, 369, 1}}},
+};
+using AgdFlags = Flags<kAgdFlags, &g_agd, Pairing::kSingle>;
+using Agd = Instrument<&g_agd, 1000, 0x3, LitFaces<kAgdFace, &g_agd>, Sprites<kAgdBall, &g_agd, Pairing::kDayParent>,
+                       ShapedNeedles<kAgdBank, &g_agd, Pairing::kDayParent>, Drums<kAgdBars, &g_agd, Pairing::kSingle>,
+                       LitPlates<kAgdPlate, &g_agd>, PointerSliders<kAgdSide, &g_agd, Pairing::kDayParent>,
+                       ShapedNeedles<kAgdBottom, &g_agd, Pairing::kDayParent, Under<AgdFlags>>>;
+
+// --------------------------------------------------------- agd_double
+
+constexpr CellGroup kAgdDoubleCells[] = {named("f009Main1Var"), named("f009Main2Var")};
+using AgdDoubleCells = CellTable<kAgdDoubleCells>;
+constexpr LitRule kLit = lit_at_night(&g_night);  // V3 for gauges that do not connect the level
+
+constexpr LitFaceRow kAgdDoubleFace[] = {{&g_night, 1026}};
+constexpr SpriteRow kAgdDoubleBall[] = {
+    {twin(1021, 1027), kLit, {86, 99}, {192, 193}, 0.5f, kNoAxis,
+     {Reading{AgdDoubleCells::real("f009Main2Var"), clamp_to(-40, 40)}, 1.333},
+     {Reading{AgdDoubleCells::real("f009Main1Var")}, -1.0}, kApplyOnY},
+};
+constexpr ShapedNeedleRow kAgdDoubleBank[] = {
+    {twin(1023, 1029), kLit, {192, 193}, {10, -76}, 0, Reading{AgdDoubleCells::real("f009Main1Var")}},
+};
+constexpr LitPlateRow kAgdDoublePlate[] = {{&g_night, 1024, 1030, {117, 190}, 0x3}};
+using AgdDouble = Instrument<&g_agd_double, 1020, 0x3, LitFaces<kAgdDoubleFace, &g_agd_double>,
+                             Sprites<kAgdDoubleBall, &g_agd_double, Pairing::kDayParent>,
+                             ShapedNeedles<kAgdDoubleBank, &g_agd_double, Pairing::kDayParent>,
+                             LitPlates<kAgdDoublePlate, &g_agd_double>>;
+
+// ----------------------------------------------------------- airspeed
+
+constexpr CellGroup kAirspeedCells[] = {named("iNightVar"), named("f018MainVar")};
+using AirspeedCells = CellTable<kAirspeedCells>;
+constexpr LitRule kAirspeedLight = lit_at_night(AirspeedCells::cell("iNightVar"));
+constexpr Reading kIas = {AirspeedCells::real("f018MainVar"), clamp_to(0, 600)};
+
+// The lit face also hides itself while the level is 0 or below.
+constexpr LitFaceRow kAirspeedFace[] = {
+    {AirspeedCells::cell("iNightVar"), 1033, {0, 0}, 0x87, show_of(kAirspeedLight, Half::kLit)},
+};
+constexpr ShapedNeedleRow kAirspeedNeedles[] = {
+    {twin(1034, 1035), kAirspeedLight, {209, 204}, {66, 14}, 0, {kIas.cell, kIas.shape.remainder(100)},
+     {{209, 33, 0}, {370, 151, 20}, {308, 341, 40}, {110, 340, 60}, {47, 150, 80}, {209, 33, 100}}},
+    {twin(1036, 1037), kAirspeedLight, {209, 204}, {43, 21}, 0, kIas, {{208, 94, 0}, {148, 288, 600}}},
+};
+using Airspeed = Instrument<&g_airspeed, 1032, 0x3, LitFaces<kAirspeedFace, &g_airspeed>,
+                            ShapedNeedles<kAirspeedNeedles, &g_airspeed, Pairing::kLitParent>>;
+
+// --------------------------------------------------------- true_knots
+
+constexpr CellGroup kTrueKnotsCells[] = {named("f108MainVar")};
+using TrueKnotsCells = CellTable<kTrueKnotsCells>;
+constexpr LitFaceRow kTrueKnotsFace[] = {{&g_night, 1231}};
+constexpr ShapedNeedleRow kTrueKnotsNeedle[] = {
+    {twin(1230, 1232), kLit, {184, 186}, {72, 16}, 6, {TrueKnotsCells::real("f108MainVar"), clamp_to(0, 500)},
+     {{183, 14, 0}, {243, 25, 100}, {343, 248, 200}, {111, 342, 300}, {31, 105, 400}, {133, 21, 500}}},
+};
+using TrueKnots = Instrument<&g_true_knots, 1229, 0x3, LitFaces<kTrueKnotsFace, &g_true_knots>,
+                             ShapedNeedles<kTrueKnotsNeedle, &g_true_knots, Pairing::kDayParent>>;
+
+// ---------------------------------------------------------------- alt
+
+constexpr CellGroup kAltCells[] = {
+    named("iNightVar"),   named("f019Main1Var"),   named("f019Main2Var"),
+    named("f020MainVar"), named("b020Sw1MainVar"), named("b020Sw2MainVar"),
+};
+using AltCells = CellTable<kAltCells>;
+constexpr LitRule kAltLight = lit_at_night(AltCells::cell("iNightVar"));
+constexpr kv::RealCell* kAltitude = AltCells::real("f019Main1Var");
+constexpr kv::RealCell* kPressure = AltCells::real("f019Main2Var");
+constexpr Shape kAboveSea = clamp_to(0, Shape::kInf);
+
+constexpr LitFaceRow kAltFace[] = {
+    {AltCells::cell("iNightVar"), 1055, {0, 0}, 0x87, show_of(kAltLight, Half::kLit)},
+};
+// Drums stand still sideways (x value -1 on the range 0 to 0).
+constexpr DrumRow drum(Twin art, Point at, Range y, Reading value) {
+    return {art, kAltLight, at, {0, 0}, constant(-1), y, value};
+}
+constexpr DrumRow kAltDrums[] = {
+    drum(twin(1046, 1063), {283, 233}, {0, 9}, {kPressure, kAsIs.remainder(10).whole()}),
+    drum(twin(1048, 1065), {265, 233}, {0, 9}, {kPressure, kAsIs.remainder(100).times(0.1).whole()}),
+    drum(twin(1050, 1067), {247, 233}, {0, 9}, {kPressure, kAsIs.remainder(1000).times(0.01).whole()}),
+    drum(twin(1052, 1069), {229, 233}, {0, 10}, {kPressure, whole_below(0.001)}),
+    drum(twin(1040, 1057), {152, 160}, {10.5, -0.28}, {kAltitude, kAboveSea.remainder(1000).times(0.01)}),
+    drum(twin(1042, 1059), {121, 177}, {9, 0}, {kAltitude, kAboveSea.times(0.001).whole().remainder(10)}),
+    drum(twin(1044, 1061), {84, 177}, {11, 0}, {kAltitude, kAboveSea.times(0.0001).whole().as_symbol()}),
+};
+constexpr ShapedNeedleRow kAltNeedles[] = {
+    {twin(1039, 1056), kAltLight, {200, 196}, {138, 10}, 0, {kAltitude, floored_mod(1000).times(0.36).plus(-90)}},
+    {twin(1054, 1071), kAltLight, {54, 357}, {33, 33}, 6, Reading{AltCells::real("f020MainVar")}},
+};
+constexpr PulseRow kAltKnob[] = {
+    {AltCells::cell("b020Sw1MainVar"), {}, {23, 325, 33, 66}, kv::kCursorDown},
+    {AltCells::cell("b020Sw2MainVar"), {}, {56, 325, 33, 66}, kv::kCursorUp},
+};
+using Alt = Instrument<&g_alt, 1038, 0x3, LitFaces<kAltFace, &g_alt>, Drums<kAltDrums, &g_alt, Pairing::kDayParent>,
+                       ShapedNeedles<kAltNeedles, &g_alt, Pairing::kDayParent>>;
+constexpr auto kAltMouse = mouse_list(tooltips<>(), areas<PulseButtons<kAltKnob>>());
+
+// ---------------------------------------------------------------- vsi
+
+constexpr CellGroup kVsiCells[] = {named("f021MainVar")};
+using VsiCells = CellTable<kVsiCells>;
+constexpr LitFaceRow kVsiFace[] = {{&g_night, 1115}};
+constexpr ShapedNeedleRow kVsiNeedle[] = {
+    {twin(1114, 1116), kLit, {179, 175}, {60, 12}, 6, {VsiCells::real("f021MainVar"), clamp_to(-6000, 6000)},
+     {{327, 187, -6000}, {299, 260, -4000}, {202, 319, -2000}, {108, 305, -1000}, {61, 261, -500}, {30, 175, 0},
+      {60, 85, 500}, {107, 42, 1000}, {202, 28, 2000}, {300, 87, 4000}, {327, 162, 6000}}},
+};
+using Vsi = Instrument<&g_vsi, 1113, 0x3, LitFaces<kVsiFace, &g_vsi>,
+                       ShapedNeedles<kVsiNeedle, &g_vsi, Pairing::kDayParent>>;
+
+// --------------------------------------------------------------- ralt
+
+constexpr CellGroup kRaltCells[] = {named("f013MainVar"), named("b013MainVar"), named("f013Main1Var")};
+using RaltCells = CellTable<kRaltCells>;
+constexpr Dial kRadarDial = {{212, 360, 0}, {65, 187, 100}, {263, 74, 200}, {312, 104, 500}, {358, 189, 1000},
+                             {305, 327, 5000}};
+constexpr LitFaceRow kRaltFace[] = {{&g_night, 1110}};
+constexpr FlagRow kRaltFlag[] = {{single(1108, 0x83), kNoRule, {178, 265}, flag_on(RaltCells::cell("b013MainVar"))}};
+constexpr ShapedNeedleRow kRaltIndex[] = {
+    {single(1303, 0x87), kNoRule, {211, 204}, {0, 10}, 0, Reading{RaltCells::real("f013Main1Var")}, kRadarDial},
+};
+constexpr ShapedNeedleRow kRaltPointer[] = {
+    {twin(1107, 1111), kLit, {211, 204}, {22, 23}, 6, {RaltCells::real("f013MainVar"), clamp_to(0, 5000)}, kRadarDial},
+};
+using Ralt = Instrument<&g_ralt, 1106, 0x3, LitFaces<kRaltFace, &g_ralt>, Flags<kRaltFlag, &g_ralt, Pairing::kSingle>,
+                        ShapedNeedles<kRaltIndex, &g_ralt, Pairing::kSingle>,
+                        ShapedNeedles<kRaltPointer, &g_ralt, Pairing::kDayParent>>;
+
+// -------------------------------------------------------- cockpit_alt
+
+constexpr CellGroup kCabinCells[] = {named("f071MainVar")};
+using CabinCells = CellTable<kCabinCells>;
+constexpr LitFaceRow kCabinFace[] = {{&g_night, 1119}};
+constexpr ShapedNeedleRow kCabinNeedle[] = {
+    {twin(1118, 1120), kLit, {171, 173}, {65, 20}, 0, {CabinCells::real("f071MainVar"), clamp_to(0, 50000)},
+     {{171, 296, 0}, {68, 248, 10000}, {57, 125, 20000}, {170, 48, 30000}, {286, 123, 40000}, {279, 229, 50000}}},
+};
+using Cabin = Instrument<&g_cockpit_alt, 1117, 0x3, LitFaces<kCabinFace, &g_cockpit_alt>,
+                         ShapedNeedles<kCabinNeedle, &g_cockpit_alt, Pairing::kDayParent>>;
+
+// ----------------------------------------------------------------- ny
+
+constexpr CellGroup kNyCells[] = {named("f103MainVar")};
+using NyCells = CellTable<kNyCells>;
+constexpr LitFaceRow kNyFace[] = {{&g_night, 1219}};
+constexpr ShapedNeedleRow kNyNeedle[] = {
+    {twin(1218, 1220), kLit, {151, 149}, {72, 26}, 6, {NyCells::real("f103MainVar"), clamp_to(-2, 4)},
+     {{303, 169, -2}, {221, 286, -1}, {72, 279, 0}, {0, 149, 1}, {74, 20, 2}, {220, 15, 3}, {303, 129, 4}}},
+};
+using Ny = Instrument<&g_ny, 1217, 0x3, LitFaces<kNyFace, &g_ny>, ShapedNeedles<kNyNeedle, &g_ny, Pairing::kDayParent>>;
+
+}  // namespace
+
+GaugeHeader g_agd = kv::gauge_header("agd", Agd::root, 420, kNoAreas.data(),
+                                     connect_on<AgdCells, kServiceConnected, kServicePanelOpen, kServicePanelClose>);
+GaugeHeader g_agd_double =
+    kv::gauge_header("agd_double", AgdDouble::root, 291, kNoAreas.data(), kConnectOn14<AgdDoubleCells>);
+GaugeHeader g_airspeed = kv::gauge_header("airspeed", Airspeed::root, 414, kNoAreas.data(), kConnectOn14<AirspeedCells>);
+GaugeHeader g_alt = kv::gauge_header("alt", Alt::root, 344, kAltMouse.data(), kConnectOn14<AltCells>);
+GaugeHeader g_cockpit_alt = kv::gauge_header("cockpit_alt", Cabin::root, 348, kNoAreas.data(), kConnectOn14<CabinCells>);
+GaugeHeader g_ny = kv::gauge_header("ny", Ny::root, 306, kNoAreas.data(), kConnectOn14<NyCells>);
+GaugeHeader g_ralt = kv::gauge_header("ralt", Ralt::root, 337, kNoAreas.data(), kConnectOn14<RaltCells>);
+GaugeHeader g_true_knots =
+    kv::gauge_header("true_knots", TrueKnots::root, 367, kNoAreas.data(), kConnectOn14<TrueKnotsCells>);
+GaugeHeader g_vsi = kv::gauge_header("vsi", Vsi::root, 357, kNoAreas.data(), kConnectOn14<VsiCells>);
+
+}  // namespace kvvc
