@@ -187,4 +187,23 @@ TEST_F(RenderTest, BlackPixelsOfABitmapLetWhatIsBelowShowThrough) {
     EXPECT_THROW(kvhost::render_png(g.scene(), module.bitmaps(), art + "/no/such/dir/x.png"), std::runtime_error);
 }
 
+TEST_F(RenderTest, AWindowMasksItsPictureAndIsNotPaintedItself) {
+    // The drum strip 410 (white, 20 x 300) behind its window 411 at 50, 50:
+    // the window's left half black (closed), its right half grey (open).
+    write(400, bmp(24, 200, std::vector<std::vector<uint32_t>>(200, std::vector<uint32_t>(200, 0x404040)), {}, true));
+    write(410, bmp(24, 20, std::vector<std::vector<uint32_t>>(300, std::vector<uint32_t>(20, 0xFFFFFF)), {}, true));
+    std::vector<std::vector<uint32_t>> window(30, std::vector<uint32_t>(20, 0x808080));
+    for (auto& row : window)
+        for (int x = 0; x < 10; ++x) row[x] = 0;
+    write(411, bmp(24, 20, window, {}, true));
+    kvhost::Gauge& g = module.gauge("moving");
+    g.start();
+    g.update();
+    cairo_surface_t* s = kvhost::render(g.scene(), module.bitmaps());
+    EXPECT_EQ(pixel(s, 55, 60), 0x404040u);  // closed part: the background, not the picture
+    EXPECT_EQ(pixel(s, 65, 60), 0xFFFFFFu);  // open part: the picture, not the window's grey
+    EXPECT_EQ(pixel(s, 65, 85), 0x404040u);  // below the window: nothing of the strip
+    cairo_surface_destroy(s);
+}
+
 }  // namespace

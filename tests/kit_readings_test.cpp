@@ -1,0 +1,80 @@
+// Shaped readings (display arithmetic as data) and the twins' lighting rules.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+
+#include "framework/controls/readings.h"
+#include "framework/controls/twins.h"
+
+namespace {
+
+using namespace kv::kit;
+
+TEST(KitReadings, ShapesApplyTheirStepsInOrder) {
+    const double nan = std::nan(""), inf = INFINITY;
+    const struct {
+        const char* what;
+        Shape shape;
+        double in, out;
+    } cases[] = {
+        {"as is", kAsIs, -12.5, -12.5},
+        {"clamp low", clamp_to(0, 600), -5, 0},
+        {"clamp high", clamp_to(0, 600), 650, 600},
+        {"clamp then remainder", clamp_to(0, 600).remainder(100), 650, 0},
+        {"clamp then remainder", clamp_to(0, 600).remainder(100), 245, 45},
+        {"units digit", kAsIs.remainder(10).whole(), 2992, 2},
+        {"tens digit", kAsIs.remainder(100).times(0.1).whole(), 2992, 9},
+        {"hundreds digit", kAsIs.remainder(1000).times(0.01).whole(), 2992, 9},
+        {"thousands", whole_below(0.001), 2992, 2},
+        {"whole thousands, then the digit", clamp_to(0, inf).times(0.001).whole().remainder(10), 12345, 2},
+        {"below zero counts as zero", clamp_to(0, inf).times(0.001).whole().remainder(10), -250, 0},
+        {"fmod keeps the dividend's sign", kAsIs.remainder(10), -12.5, -2.5},
+        {"floored remainder never negative", floored_mod(1000), -250, 750},
+        {"pointer", floored_mod(1000).times(0.36).plus(-90), 12345, 34.2},
+        {"negated", kAsIs.negated(), 2, -2},
+        {"symbol: tens of thousands + 2", clamp_to(0, inf).times(0.0001).whole().as_symbol(), 12345, 3},
+        {"symbol: blank", clamp_to(0, inf).times(0.0001).whole().as_symbol(), 9999, 0},
+        {"symbol: negative", clamp_to(0, inf).times(0.0001).whole().as_symbol(), -0.5, 1},
+        // Never a NaN or an infinity.
+        {"NaN", clamp_to(0, 600), nan, 0},
+        {"NaN through a remainder", kAsIs.remainder(10).whole(), nan, 0},
+        {"infinity through a remainder", kAsIs.remainder(10), inf, 0},
+        {"infinity clamped", clamp_to(-6000, 6000), -inf, -6000},
+        {"overflow", kAsIs.times(1e10), 1e300, 0},
+        {"symbol of NaN", clamp_to(0, inf).times(0.0001).whole().as_symbol(), nan, 0},
+        {"symbol of minus infinity", clamp_to(0, inf).times(0.0001).whole().as_symbol(), -inf, 1},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(c.shape.apply(c.in), c.out, 1e-9) << c.what << " of " << c.in;
+    EXPECT_EQ(constant(-1).read(), -1);
+}
+
+TEST(KitTwins, LitRulesTellEachTwinWhenToShow) {
+    kv::IntCell level;
+    const struct {
+        LitRule rule;
+        int32_t level;
+        bool day, lit;
+    } cases[] = {
+        {lit_at_one(&level), 0, true, false},           {lit_at_one(&level), 1, false, true},
+        {lit_at_one(&level), 2, true, false},           {lit_at_one(&level), -1, true, false},
+        {lit_at_night(&level), 0, true, false},         {lit_at_night(&level), 1, false, true},
+        {lit_at_night(&level), 2, false, true},         {lit_at_night(&level), -1, true, false},
+        {lit_at_night(&level), INT_MIN, true, false},   {day_at_zero_lit_above(&level), 0, true, false},
+        {day_at_zero_lit_above(&level), 2, false, true}, {day_at_zero_lit_above(&level), -1, false, false},
+    };
+    for (const auto& c : cases) {
+        const Show day = show_of(c.rule, Half::kDay), lit = show_of(c.rule, Half::kLit);
+        kv::ElementHeader e{};
+        e.image_flags = 0x83;
+        apply_look(&e, day.look, night_by(c.level, day.test));
+        EXPECT_EQ((e.image_flags & kv::kHidden) == 0, c.day) << "day twin at " << c.level;
+        EXPECT_EQ(e.image_flags & ~kv::kHidden, 0x83u);
+        e.image_flags = 0x87;
+        apply_look(&e, lit.look, night_by(c.level, lit.test));
+        EXPECT_EQ((e.image_flags & kv::kHidden) == 0, c.lit) << "lit twin at " << c.level;
+        EXPECT_EQ(e.image_flags & ~kv::kHidden, 0x87u);
+    }
+}
+
+}  // namespace
