@@ -271,6 +271,12 @@ public:
     // The tooltip text at a point, or nullopt where no tooltip parent lies.
     std::optional<std::string> tooltip(int32_t x, int32_t y);
 
+    // --- Placement ---------------------------------------------------------------
+    // The parameter text the panel configuration gives this placement, as the
+    // host hands it over in GaugeHeader word 23; nullopt leaves the word null.
+    // The text may hold any bytes up to its end.
+    void set_parameter(std::optional<std::string> text);
+
     const std::vector<MouseArea>& areas() const { return areas_; }
     const std::vector<TooltipArea>& tooltip_areas() const { return tooltip_areas_; }
 
@@ -293,6 +299,7 @@ private:
     std::vector<TooltipArea> tooltip_areas_;
     int32_t width_ = 0, height_ = 0;
     kv::InstalledImage installed_{};
+    std::unique_ptr<std::string> parameter_;  // kept at one address while set
     // Pointer state.
     bool button_down_ = false;
     int32_t px_ = 0, py_ = 0;

@@ -209,6 +209,23 @@ TEST(VcLighting, RulesV1V2V3AtEveryLevelAcrossGauges) {
         {"ralt", 1110, Rule::kV1},       {"ralt", 1107, Rule::kV3Day},      {"ralt", 1111, Rule::kV3Lit},
         {"cockpit_alt", 1119, Rule::kV1}, {"cockpit_alt", 1118, Rule::kV3Day}, {"cockpit_alt", 1120, Rule::kV3Lit},
         {"ny", 1219, Rule::kV1},         {"ny", 1218, Rule::kV3Day},        {"ny", 1220, Rule::kV3Lit},
+        {"ark", 1211, Rule::kV1},        {"ark", 1209, Rule::kV2Day},       {"ark", 1215, Rule::kV2Lit},
+        {"ark", 1206, Rule::kV2Day},     {"ark", 1212, Rule::kV2Lit},       {"ark2", 1208, Rule::kV2Day},
+        {"ark2", 1214, Rule::kV2Lit},    {"ark_double", 1139, Rule::kV1},   {"ark_double", 1132, Rule::kV2Day},
+        {"ark_double", 1142, Rule::kV2Lit}, {"ark_double", 1145, Rule::kV1}, {"ark_double", 1148, Rule::kV1},
+        {"ark_double", 1136, Rule::kV2Day}, {"ark_double", 1146, Rule::kV2Lit}, {"ark_double", 1130, Rule::kV2Day},
+        {"ark_double", 1140, Rule::kV2Lit}, {"npp", 1165, Rule::kV2Day},    {"npp", 1193, Rule::kV2Lit},
+        {"npp", 1171, Rule::kV2Day},     {"npp", 1199, Rule::kV2Lit},       {"npp", 1160, Rule::kV2Day},
+        {"npp", 1188, Rule::kV2Lit},     {"npp", 1202, Rule::kV1},          {"drif_deg", 1266, Rule::kV1},
+        {"drif_deg", 1264, Rule::kV3Day}, {"drif_deg", 1274, Rule::kV3Lit}, {"drif_deg", 1257, Rule::kV3Day},
+        {"drif_deg", 1267, Rule::kV3Lit}, {"ske_range", 1126, Rule::kV1},   {"ske_range", 1123, Rule::kV3Day},
+        {"ske_range", 1127, Rule::kV3Lit}, {"sar", 1254, Rule::kV1},        {"sar", 1252, Rule::kV3Day},
+        {"sar", 1255, Rule::kV3Lit},     {"trim_elev", 1223, Rule::kV1},    {"trim_elev", 1222, Rule::kV3Day},
+        {"trim_elev", 1224, Rule::kV3Lit}, {"trim_rull", 1226, Rule::kV3Day}, {"trim_rull", 1228, Rule::kV3Lit},
+        {"elevator", 1097, Rule::kV3Day}, {"elevator", 1101, Rule::kV3Lit}, {"flaps", 1103, Rule::kV3Day},
+        {"flaps", 1105, Rule::kV3Lit},   {"flaps", 1104, Rule::kV1},        {"pgs", 1234, Rule::kV3Day},
+        {"pgs", 1243, Rule::kV3Lit},     {"clock", 1074, Rule::kV3Day},     {"clock", 1081, Rule::kV3Lit},
+        {"clock2", 1090, Rule::kV3Day},  {"clock2", 1095, Rule::kV3Lit},    {"clock2", 1091, Rule::kV1},
     };
     for (std::optional<int> level : {std::optional<int>{}, std::optional<int>{0}, std::optional<int>{1},
                                      std::optional<int>{2}, std::optional<int>{-1}}) {
@@ -469,9 +486,6 @@ TEST_F(VcTest, UnconnectedCellsGiveTheRestState) {
             if (e->kind == kv::kNeedle)
                 EXPECT_EQ(st.value[0], e->bitmap == 1039 || e->bitmap == 1056 ? -90 : 0) << g->name() << e->bitmap;
             if (e->kind == kv::kSprite) EXPECT_EQ(st.value[1], 0);
-            if (e->image_flags & kv::kSelfLit && e->kind != kv::kIcon && e != g->root())
-                EXPECT_TRUE(hidden(e) || e->bitmap == 1303 || e->kind == kv::kMovingImage)
-                    << g->name() << " lit " << e->bitmap << " shows by day";
         }
     }
 }

@@ -1,83 +1,144 @@
-// The navigation instruments, system indicators, clocks and lamp gauges: their
-// faces, connect lists, and the single lamps.
+// The system indicators and clocks: trim indicators, elevator pointer scale,
+// flap position, system pressure, the two clocks.
 #include "vc/vc.h"
 
 namespace kvvc {
 namespace {
 
-// A face and a connect list.
-template <GaugeHeader* G, uint32_t Bitmap, uint32_t Flags = 0x3>
-using Face = Instrument<G, Bitmap, Flags>;
+constexpr LitRule kV3 = lit_at_night(&g_night);
 
-// ------------------------------------------------------ navigation
-
-constexpr CellGroup kArkCells[] = {
-    named("f011Main1Var"), named("f011Main2Var"), named("f011Main3Var"), named("f011Main4Var"),
-    named("f078Main1Var"), named("f078Main2Var"), named("f078Main3Var"), named("f078Main4Var"),
-};
-// ark2 holds cells of the same names of its own.
-constexpr CellGroup kArk2Cells[] = {
-    named("f011Main1Var"), named("f011Main2Var"), named("f011Main3Var"), named("f011Main4Var"),
-    named("f078Main1Var"), named("f078Main2Var"), named("f078Main3Var"), named("f078Main4Var"),
-};
-constexpr CellGroup kArkDoubleCells[] = {named("f012Main1Var"), named("f012Main2Var"), named("f012Main3Var"),
-                                         named("f012Main4Var"), named("b012MainVar")};
-constexpr CellGroup kNppCells[] = {
-    named("f007MainVar"),  named("f008MainVar"),  named("f004Main1Var"), named("f004Main2Var"), named("f004Main3Var"),
-    named("f004Main4Var"), named("f004Main5Var"), named("f004Main6Var"), named("b004Main1Var"), named("b004Main2Var"),
-};
-constexpr CellGroup kDriftCells[] = {named("f102Main1Var"), named("f102Main2Var"), named("b102Main1Var"),
-                                     named("b102Main2Var")};
-constexpr CellGroup kSkeCells[] = {named("f023MainVar"), named("b023MainVar")};
-constexpr CellGroup kSarCells[] = {named("f105MainVar"), named("b105MainVar")};
-
-// -------------------------------------------------- system indicators
+// --------------------------------------------------------------- trims
 
 constexpr CellGroup kTrimElevCells[] = {named("fElevatorTrimVar")};
 constexpr CellGroup kTrimRullCells[] = {named("fRudderTrimVar")};
 constexpr CellGroup kTrimAilCells[] = {named("fAileronTrimVar")};
+using TrimElevCells = CellTable<kTrimElevCells>;
+using TrimRullCells = CellTable<kTrimRullCells>;
+using TrimAilCells = CellTable<kTrimAilCells>;
+
+// Faces and lit faces of the trim indicators carry 0x7.
+constexpr LitFaceRow kTrimElevFace[] = {{&g_night, 1223, {0, 0}, 0x7}};
+constexpr ShapedNeedleRow kTrimElevNeedle[] = {
+    {twin(1222, 1224), kV3, {133, 133}, {70, 23}, 0, {TrimElevCells::real("fElevatorTrimVar"), clamp_to(-25, 25)},
+     {{82, 242, -25}, {43, 210, -10}, {17, 158, -5}, {14, 132, 0}, {17, 106, 5}, {45, 52, 10}, {85, 25, 25}}},
+};
+constexpr LitFaceRow kTrimRullFace[] = {{&g_night, 1227, {0, 0}, 0x7}};
+constexpr ShapedNeedleRow kTrimRullNeedle[] = {
+    {twin(1226, 1228, 0x7, 0x7), kV3, {120, 120}, {63, 21}, 0,
+     {TrimRullCells::real("fRudderTrimVar"), clamp_to(-25, 25)},
+     {{25, 67, -10}, {67, 28, -5}, {122, 15, 0}, {176, 30, 5}, {216, 68, 10}}},
+};
+constexpr LitFaceRow kTrimAilFace[] = {{&g_night, 1301, {0, 0}, 0x7}};
+constexpr ShapedNeedleRow kTrimAilNeedle[] = {
+    {twin(1302, 1302), kV3, {132, 133}, {115, 18}, 0, {TrimAilCells::real("fAileronTrimVar"), clamp_to(-30, 30)},
+     {{208, 39, -20}, {239, 76, -10}, {273, 133, 0}, {239, 191, 10}, {205, 229, 20}}},
+};
+using TrimElev = Instrument<&g_trim_elev, 1221, 0x7, LitFaces<kTrimElevFace, &g_trim_elev>,
+                            ShapedNeedles<kTrimElevNeedle, &g_trim_elev, Pairing::kLitParent>>;
+using TrimRull = Instrument<&g_trim_rull, 1225, 0x7, LitFaces<kTrimRullFace, &g_trim_rull>,
+                            ShapedNeedles<kTrimRullNeedle, &g_trim_rull, Pairing::kLitParent>>;
+using TrimAil = Instrument<&g_trim_ail, 1300, 0x7, LitFaces<kTrimAilFace, &g_trim_ail>,
+                           ShapedNeedles<kTrimAilNeedle, &g_trim_ail, Pairing::kLitParent>>;
+
+// ------------------------------------------------------------ elevator
+
 constexpr CellGroup kElevatorCells[] = {named("f022MainVar"), named("b022Main1Var"), named("b022Main2Var")};
+using ElevatorCells = CellTable<kElevatorCells>;
+constexpr LitFaceRow kElevatorFace[] = {{&g_night, 1100}};
+constexpr PointerSliderRow kElevatorPointer[] = {
+    {twin(1097, 1101), kV3, {153, 134}, {ElevatorCells::real("f022MainVar")}, 40, constant(1.0), 0},
+};
+constexpr FlagRow kElevatorLamps[] = {
+    {single(1099, 0x87), kNoRule, {180, 238}, flag_on(ElevatorCells::real("b022Main2Var"))},
+    {single(1098, 0x87), kNoRule, {111, 240}, flag_on(ElevatorCells::real("b022Main1Var"))},
+};
+using Elevator = Instrument<&g_elevator, 1096, 0x3, LitFaces<kElevatorFace, &g_elevator>,
+                            PointerSliders<kElevatorPointer, &g_elevator, Pairing::kDayParent>,
+                            Flags<kElevatorLamps, &g_elevator, Pairing::kSingle>>;
+
+// --------------------------------------------------------------- flaps
+
 constexpr CellGroup kFlapsCells[] = {named("f070MainVar")};
-constexpr CellGroup kPgsCells[] = {kv::kit::run('f', 104, 104, "Main1", ""), kv::kit::run('f', 104, 104, "Main2", ""),
-                                   kv::kit::run('f', 104, 104, "Main3", ""), kv::kit::run('f', 104, 104, "Main4", ""),
-                                   kv::kit::run('f', 104, 104, "Main5", ""), kv::kit::run('f', 104, 104, "Main6", ""),
-                                   kv::kit::run('f', 104, 104, "Main7", "")};
+using FlapsCells = CellTable<kFlapsCells>;
+constexpr LitFaceRow kFlapsFace[] = {{&g_night, 1104}};
+constexpr ShapedNeedleRow kFlapsNeedle[] = {
+    {twin(1103, 1105), kV3, {169, 164}, {57, 18}, 6, {FlapsCells::real("f070MainVar")},
+     {{155, 36, 0}, {195, 29, 10}, {239, 50, 20}, {272, 81, 30}, {290, 117, 40}, {299, 165, 50}, {288, 211, 60},
+      {269, 247, 70}, {234, 275, 80}, {189, 293, 90}, {146, 294, 100}}},
+};
+using Flaps = Instrument<&g_flaps, 1102, 0x3, LitFaces<kFlapsFace, &g_flaps>,
+                         ShapedNeedles<kFlapsNeedle, &g_flaps, Pairing::kLitParent>>;
+
+// ----------------------------------------------------------------- pgs
+
+constexpr CellGroup kPgsCells[] = {named("f104Main1Var"), named("f104Main2Var"), named("f104Main3Var"),
+                                   named("f104Main4Var"), named("f104Main5Var"), named("f104Main6Var"),
+                                   named("f104Main7Var")};
+using PgsCells = CellTable<kPgsCells>;
+// The hydraulic systems a placement's parameter text names, in match order.
+constexpr TextChoice kSystems[] = {
+    {"Auxiliary", PgsCells::real("f104Main1Var")},      {"Booster", PgsCells::real("f104Main2Var")},
+    {"Brakes Emergency", PgsCells::real("f104Main3Var")}, {"Brakes Normal", PgsCells::real("f104Main4Var")},
+    {"Rudder Booster", PgsCells::real("f104Main5Var")}, {"Rudder Utility", PgsCells::real("f104Main6Var")},
+    {"Utility", PgsCells::real("f104Main7Var")},
+};
+constexpr LitFaceRow kPgsFace[] = {{&g_night, 1242}};
+constexpr ChoiceNeedleRow kPgsNeedle[] = {
+    {twin(1234, 1243), kV3, {192, 189}, {58, 12}, 6,
+     {{354, 248, 0}, {156, 358, 1}, {16, 187, 2}, {158, 19, 3}, {352, 127, 4}}},
+};
+constexpr ChoiceLabelRow kPgsLabel[] = {{twin(1235, 1244), kV3, {0, 0}}};
+using Pgs = Instrument<&g_pgs, 1233, 0x3, LitFaces<kPgsFace, &g_pgs>,
+                       ChoiceNeedles<kPgsNeedle, &g_pgs, Pairing::kLitParent, kSystems>,
+                       ChoiceLabels<kPgsLabel, &g_pgs, Pairing::kDayParent, kSystems>>;
+
+// -------------------------------------------------------------- clocks
+
 constexpr CellGroup kClockCells[] = {named("f015Main1Var"), named("f015Main2Var"), named("f015Main3Var"),
                                      named("f015Main4Var"), named("b017SwMainVar")};
+using ClockCells = CellTable<kClockCells>;
+// The hands turn about 170, 170; the dial's 12, 3, 6 and 9 o'clock points lie
+// round that pivot.
+constexpr Dial kTwelve = {{170, 64, 0}, {278, 171, 3}, {171, 276, 6}, {63, 171, 9}};
+constexpr Dial kSixty = {{170, 64, 0}, {278, 171, 15}, {171, 276, 30}, {63, 171, 45}};
+constexpr LitFaceRow kClockFace[] = {{&g_night, 1079}};
+constexpr ShapedNeedleRow kClockHands[] = {
+    {twin(1076, 1083), kV3, {170, 170}, {-78, 9}, 0, {ClockCells::real("f015Main4Var")}, kTwelve},
+    {twin(1073, 1080), kV3, {170, 170}, {15, 16}, 0, {ClockCells::real("f015Main1Var")}, kTwelve},
+    {twin(1074, 1081), kV3, {170, 170}, {12, 13}, 0, {ClockCells::real("f015Main2Var")}, kSixty},
+    {twin(1075, 1082), kV3, {170, 170}, {57, 10}, 0, {ClockCells::real("f015Main3Var")}, kSixty},
+};
+using Clock = Instrument<&g_clock, 1072, 0x3, LitFaces<kClockFace, &g_clock>,
+                         ShapedNeedles<kClockHands, &g_clock, Pairing::kLitParent>>;
+
 constexpr CellGroup kClock2Cells[] = {named("f109Main1Var"), named("f109Main2Var"), named("f109Main3Var"),
                                       named("f109Main4Var")};
+using Clock2Cells = CellTable<kClock2Cells>;
+constexpr Dial kClock2Minutes = {{171, 50, 0}, {292, 171, 15}, {171, 293, 30}, {46, 171, 45}};
+constexpr LitFaceRow kClock2Face[] = {{&g_night, 1091}};
+constexpr ShapedNeedleRow kClock2Hands[] = {
+    {twin(1090, 1095), kV3, {107, 171}, {12, 12}, 0, {Clock2Cells::real("f109Main4Var")},
+     {{107, 114, 0}, {157, 199, 5}, {56, 197, 10}}},
+    {twin(1087, 1092), kV3, {172, 171}, {14, 27}, 0, {Clock2Cells::real("f109Main1Var")},
+     {{171, 50, 0}, {292, 171, 3}, {171, 293, 6}, {46, 171, 9}}},
+    {twin(1088, 1093), kV3, {172, 171}, {12, 13}, 0, {Clock2Cells::real("f109Main2Var")}, kClock2Minutes},
+    {twin(1089, 1094), kV3, {172, 171}, {51, 10}, 0, {Clock2Cells::real("f109Main3Var")}, kClock2Minutes},
+};
+using Clock2 = Instrument<&g_clock2, 1086, 0x3, LitFaces<kClock2Face, &g_clock2>,
+                          ShapedNeedles<kClock2Hands, &g_clock2, Pairing::kLitParent>>;
 
 }  // namespace
 
-GaugeHeader g_ark = kv::gauge_header("ark", Face<&g_ark, 1205>::root, 341, kNoAreas.data(),
-                                     kConnectOn14<CellTable<kArkCells>>);
-GaugeHeader g_ark2 = kv::gauge_header("ark2", Face<&g_ark2, 1205>::root, 341, kNoAreas.data(),
-                                      kConnectOn14<CellTable<kArk2Cells>>);
-GaugeHeader g_ark_double = kv::gauge_header("ark_double", Face<&g_ark_double, 1129>::root, 290, kNoAreas.data(),
-                                            kConnectOn14<CellTable<kArkDoubleCells>>);
-GaugeHeader g_npp = kv::gauge_header("npp", Face<&g_npp, 1149, 0x7>::root, 400, kNoAreas.data(),
-                                     kConnectOn14<CellTable<kNppCells>>);
-GaugeHeader g_drif_deg = kv::gauge_header("drif_deg", Face<&g_drif_deg, 1256>::root, 361, kNoAreas.data(),
-                                          kConnectOn14<CellTable<kDriftCells>>);
-GaugeHeader g_ske_range = kv::gauge_header("ske_range", Face<&g_ske_range, 1121>::root, 364, kNoAreas.data(),
-                                           kConnectOn14<CellTable<kSkeCells>>);
-GaugeHeader g_sar = kv::gauge_header("sar", Face<&g_sar, 1251>::root, 360, kNoAreas.data(),
-                                     kConnectOn14<CellTable<kSarCells>>);
-GaugeHeader g_trim_elev = kv::gauge_header("trim_elev", Face<&g_trim_elev, 1221, 0x7>::root, 265, kNoAreas.data(),
-                                           kConnectOn14<CellTable<kTrimElevCells>>);
-GaugeHeader g_trim_rull = kv::gauge_header("trim_rull", Face<&g_trim_rull, 1225, 0x7>::root, 239, kNoAreas.data(),
-                                           kConnectOn14<CellTable<kTrimRullCells>>);
-GaugeHeader g_trim_ail = kv::gauge_header("trim_ail", Face<&g_trim_ail, 1300, 0x7>::root, 265, kNoAreas.data(),
-                                          kConnectOn14<CellTable<kTrimAilCells>>);
-GaugeHeader g_elevator = kv::gauge_header("elevator", Face<&g_elevator, 1096>::root, 332, kNoAreas.data(),
-                                          kConnectOn14<CellTable<kElevatorCells>>);
-GaugeHeader g_flaps = kv::gauge_header("flaps", Face<&g_flaps, 1102>::root, 332, kNoAreas.data(),
-                                       kConnectOn14<CellTable<kFlapsCells>>);
-GaugeHeader g_pgs = kv::gauge_header("pgs", Face<&g_pgs, 1233>::root, 382, kNoAreas.data(),
-                                     kConnectOn14<CellTable<kPgsCells>>);
-GaugeHeader g_clock = kv::gauge_header("clock", Face<&g_clock, 1072>::root, 258, kNoAreas.data(),
-                                       kConnectOn14<CellTable<kClockCells>>);
-GaugeHeader g_clock2 = kv::gauge_header("clock2", Face<&g_clock2, 1086>::root, 344, kNoAreas.data(),
-                                        kConnectOn14<CellTable<kClock2Cells>>);
+GaugeHeader g_trim_elev =
+    kv::gauge_header("trim_elev", TrimElev::root, 265, kNoAreas.data(), kConnectOn14<TrimElevCells>);
+GaugeHeader g_trim_rull =
+    kv::gauge_header("trim_rull", TrimRull::root, 239, kNoAreas.data(), kConnectOn14<TrimRullCells>);
+GaugeHeader g_trim_ail = kv::gauge_header("trim_ail", TrimAil::root, 265, kNoAreas.data(), kConnectOn14<TrimAilCells>);
+GaugeHeader g_elevator =
+    kv::gauge_header("elevator", Elevator::root, 332, kNoAreas.data(), kConnectOn14<ElevatorCells>);
+GaugeHeader g_flaps = kv::gauge_header("flaps", Flaps::root, 332, kNoAreas.data(), kConnectOn14<FlapsCells>);
+GaugeHeader g_pgs = kv::gauge_header("pgs", Pgs::root, 382, kNoAreas.data(), kConnectOn14<PgsCells>);
+GaugeHeader g_clock = kv::gauge_header("clock", Clock::root, 258, kNoAreas.data(), kConnectOn14<ClockCells>);
+GaugeHeader g_clock2 = kv::gauge_header("clock2", Clock2::root, 344, kNoAreas.data(), kConnectOn14<Clock2Cells>);
 
 }  // namespace kvvc

@@ -11,23 +11,6 @@
 
 namespace kv::kit {
 
-// The cell a flag reads and when it counts as set.
-struct FlagCell {
-    IntCell* integer = nullptr;
-    RealCell* real = nullptr;
-    bool exactly_one = false;  // double cells: set only at 1.0
-};
-constexpr FlagCell flag_on(IntCell* c) { return {c, nullptr, false}; }
-constexpr FlagCell flag_on(RealCell* c) { return {nullptr, c, false}; }
-constexpr FlagCell flag_at_one(RealCell* c) { return {nullptr, c, true}; }
-
-inline bool flag_set(const FlagCell& f) {
-    if (f.integer) return f.integer->get() != 0;
-    if (!f.real) return false;
-    const double v = f.real->get();
-    return f.exactly_one ? v == 1.0 : v != 0.0;  // a NaN is neither
-}
-
 struct FlagData {
     FlagCell cell;
     Show show;

@@ -15,6 +15,7 @@
 //   sprites.h   textures turning behind a window (attitude balls, cards)
 //   drums.h     moving images (counter drums, bars)
 //   flags.h     warning flags and single lamps on integer or double flag cells
+//   parameters.h  gauges that show what their parameter text names
 #pragma once
 
 #include "framework/controls/buttons.h"
@@ -25,6 +26,7 @@
 #include "framework/controls/lighting.h"
 #include "framework/controls/lists.h"
 #include "framework/controls/needles.h"
+#include "framework/controls/parameters.h"
 #include "framework/controls/readings.h"
 #include "framework/controls/sprites.h"
 #include "framework/controls/switches.h"

@@ -79,4 +79,24 @@ struct Reading {
 };
 constexpr Reading constant(double v) { return {nullptr, kAsIs.plus(v)}; }
 
+// A flag cell and when it counts as set: an integer cell when not 0, a double
+// flag cell when not 0.0 or only at exactly 1.0. A flag with no cell is never
+// set and looks nothing up.
+struct FlagCell {
+    IntCell* integer = nullptr;
+    RealCell* real = nullptr;
+    bool exactly_one = false;
+};
+constexpr FlagCell flag_on(IntCell* c) { return {c, nullptr, false}; }
+constexpr FlagCell flag_on(RealCell* c) { return {nullptr, c, false}; }
+constexpr FlagCell flag_at_one(RealCell* c) { return {nullptr, c, true}; }
+inline constexpr FlagCell kNoFlagCell = {};
+
+inline bool flag_set(const FlagCell& f) {
+    if (f.integer) return f.integer->get() != 0;
+    if (!f.real) return false;
+    const double v = f.real->get();
+    return f.exactly_one ? v == 1.0 : (v != 0.0 && v == v);  // a NaN counts as clear
+}
+
 }  // namespace kv::kit

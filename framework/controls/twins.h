@@ -174,17 +174,41 @@ struct LitPlates : Family<R> {
     }
 };
 
+// Plain plates: static images drawn always, with no callback.
+struct PlateRow {
+    uint32_t bitmap;
+    Point at;
+    uint32_t flags;
+};
+template <const auto& R, GaugeHeader* G>
+struct Plates : Family<R> {
+    static constexpr size_t N = std::size(R);
+    static constinit inline std::array<StaticImageElement, N> plates =
+        per_row<StaticImageElement>(R, [](const PlateRow& r, size_t) {
+            return static_image(r.bitmap, r.at.x, r.at.y, r.flags, G, nullptr);
+        });
+    static constexpr auto elements() {
+        std::array<ElementHeader*, N> out{};
+        for (size_t i = 0; i < N; ++i) out[i] = &plates[i].header;
+        return out;
+    }
+};
+
 // ------------------------------------------------------------ shaped needles
 
 // A needle whose value is a shaped reading, on a dial table or (no table) an
 // angle in degrees clockwise.
+// A needle may also be gated by a flag: hidden (both twins) while the flag is
+// not set.
 struct ShapedNeedleData {
     Reading value;
     Show show;
+    FlagCell gate;
 };
 inline double KV_CALL shaped_needle_value(ElementHeader* e) {
     const ShapedNeedleData& d = needle_data<ShapedNeedleData>(e);
     apply_show(e, d.show);
+    if ((d.gate.integer || d.gate.real) && !flag_set(d.gate)) e->image_flags |= kHidden;
     return d.value.read();
 }
 struct ShapedNeedleRow {
@@ -195,6 +219,7 @@ struct ShapedNeedleRow {
     int32_t turn_limit;
     Reading value;
     Dial dial = {};  // no points: no table
+    FlagCell gate = {};  // no cell: always shown by its rule
 };
 template <const auto& R, GaugeHeader* G, Pairing P, class Below = Under<>>
 struct ShapedNeedles : TwinRecords<R, ShapedNeedles<R, G, P, Below>, NeedleElement, ShapedNeedleData, P, Below> {
@@ -204,7 +229,9 @@ struct ShapedNeedles : TwinRecords<R, ShapedNeedles<R, G, P, Below>, NeedleEleme
         return needle(r.art.bitmap(h), r.at.x, r.at.y, r.pivot.x, r.pivot.y, r.art.flags(h), shaped_needle_value, G,
                       table, r.dial.count, r.turn_limit, children);
     }
-    static constexpr ShapedNeedleData data_of(const ShapedNeedleRow& r, Half h) { return {r.value, show_of(r.rule, h)}; }
+    static constexpr ShapedNeedleData data_of(const ShapedNeedleRow& r, Half h) {
+        return {r.value, show_of(r.rule, h), r.gate};
+    }
 };
 
 // ------------------------------------------------------------------ sliders
