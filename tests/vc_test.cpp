@@ -247,8 +247,9 @@ TEST(VcLighting, RulesV1V2V3AtEveryLevelAcrossGauges) {
         // The lit faces of airspeed and alt also hide themselves at levels up to 0.
         for (auto [gauge, bitmap] : {std::pair{"airspeed", 1033u}, std::pair{"alt", 1055u}}) {
             for (auto [el, depth] : module.gauge(gauge).elements())
-                if (el->bitmap == bitmap)
+                if (el->bitmap == bitmap) {
                     EXPECT_EQ((el->image_flags & kv::kHidden) != 0, level.value_or(0) <= 0) << gauge << " at " << at;
+                }
         }
     }
 }
@@ -481,11 +482,15 @@ TEST_F(VcTest, UnconnectedCellsGiveTheRestState) {
         for (auto [e, depth] : g->elements()) {
             const auto& st = g->state(e);
             // Gear lights show frame 0 (off); every other icon nothing.
-            if (e->kind == kv::kIcon)
+            if (e->kind == kv::kIcon) {
                 EXPECT_EQ(st.value[0], e->bitmap == 1297 ? 0 : -1) << g->name() << " " << e->bitmap;
-            if (e->kind == kv::kNeedle)
+            }
+            if (e->kind == kv::kNeedle) {
                 EXPECT_EQ(st.value[0], e->bitmap == 1039 || e->bitmap == 1056 ? -90 : 0) << g->name() << e->bitmap;
-            if (e->kind == kv::kSprite) EXPECT_EQ(st.value[1], 0);
+            }
+            if (e->kind == kv::kSprite) {
+                EXPECT_EQ(st.value[1], 0);
+            }
         }
     }
 }

@@ -504,6 +504,8 @@ void lay_out(kvhost::Module& module, Plan& plan) {
         L.bounds = {double(root->x) + 9, double(root->y) + 9, face.size.width - 18.0, face.size.height - 18.0};
         for (const auto& t : g->tooltip_areas())
             if (t.width > 0 && t.height > 0) L.frames.push_back(box_of(t));
+        // A gauge without control boxes is one frame: its face.
+        if (L.frames.empty()) L.frames.push_back({double(root->x), double(root->y), double(face.size.width), double(face.size.height)});
         // Every part drawn over the face.
         std::map<std::pair<int32_t, int32_t>, size_t> knob_at;  // pivot -> obstacle
         for (auto [e, depth] : g->elements()) {

@@ -462,6 +462,9 @@ private:
                         continue;
                     Box frame = frame_round(*at.gauge, at.e->x, at.e->y);
                     if (!frame.empty()) frame.x -= f.e->x, frame.y -= f.e->y;
+                    // A gauge with no control box round the pivot (an instrument
+                    // that is all dial): the face picture is the frame.
+                    else frame = {0, 0, double(face.size.width), double(face.size.height)};
                     for (uint32_t k = 0; k < n->table_entries && k < 16; ++k)
                         face.dials.push_back({double(n->table[k].x - f.e->x), double(n->table[k].y - f.e->y),
                                               double(at.e->x - f.e->x), double(at.e->y - f.e->y),
