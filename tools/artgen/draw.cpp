@@ -97,11 +97,17 @@ void text_block(cairo_t* cr, const std::string& text, double cx, double cy, doub
 
 // ---------------------------------------------------------------------- faces
 
-void draw_dial(cairo_t* cr, const DialFace& d, const Look& lk) {
+// In two passes over a picture's dials: every face first, then every face's
+// marks, so that faces that overlap keep all their marks.
+void draw_dial(cairo_t* cr, const DialFace& d, const Look& lk, bool face) {
     cairo_save(cr);
+    if (!face) {
+        if (d.round) cairo_arc(cr, d.px, d.py, d.face_r, 0, 2 * kPi);
+        else rounded_rect(cr, d.face.x, d.face.y, d.face.w, d.face.h, 5);
+    }
     // The face, inside its frame: a disc with a bevelled rim, or the frame's
     // own shape. Marks may run over the rim where the frame is tight.
-    if (d.round) {
+    else if (d.round) {
         cairo_arc(cr, d.px, d.py, d.face_r, 0, 2 * kPi);
         set(cr, lk.line_light);
         cairo_fill(cr);
@@ -117,6 +123,11 @@ void draw_dial(cairo_t* cr, const DialFace& d, const Look& lk) {
         set(cr, lk.dial);
         cairo_fill(cr);
         rounded_rect(cr, d.face.x, d.face.y, d.face.w, d.face.h, 5);
+    }
+    if (face) {
+        cairo_new_path(cr);
+        cairo_restore(cr);
+        return;
     }
     cairo_clip(cr);
     // The scale arc just beyond the needle's tip, from the first point clockwise to the last.
@@ -190,7 +201,9 @@ void draw_panel(cairo_t* cr, const Picture& p, bool lit) {
     set(cr, lk.text);
     for (const Legend& l : p.legends) draw_legend(cr, l, p.origin_x, p.origin_y);
     // Dial faces under the needles that turn on this picture.
-    for (const DialFace& d : dial_faces(p)) draw_dial(cr, d, lk);
+    const std::vector<DialFace> faces = dial_faces(p);
+    for (const DialFace& d : faces) draw_dial(cr, d, lk, true);
+    for (const DialFace& d : faces) draw_dial(cr, d, lk, false);
     if (p.row && p.row->has("label")) {
         set(cr, lk.text);
         font(cr, 14);

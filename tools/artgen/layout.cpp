@@ -205,7 +205,7 @@ std::vector<DialFace> dial_faces(const Picture& p) {
     std::vector<DialFace> faces;
     for (const DialMark& m : p.dials) {
         auto it = std::find_if(faces.begin(), faces.end(),
-                               [&](const DialFace& d) { return d.px == m.pivot_x && d.py == m.pivot_y; });
+                               [&](const DialFace& d) { return d.px == m.pivot_x && d.py == m.pivot_y && d.reach == m.reach; });
         if (it == faces.end()) {
             faces.push_back({});
             it = faces.end() - 1;
@@ -232,6 +232,9 @@ std::vector<DialFace> dial_faces(const Picture& p) {
         if (f.round) f.face = {f.px - f.face_r, f.py - f.face_r, 2 * f.face_r, 2 * f.face_r};
         place_numerals(f);
     }
+    // Larger faces first: a sub-dial or an inner scale lies over the face round it.
+    std::stable_sort(faces.begin(), faces.end(),
+                     [](const DialFace& a, const DialFace& b) { return a.face.w * a.face.h > b.face.w * b.face.h; });
     return faces;
 }
 
