@@ -219,14 +219,14 @@ constexpr IconElement icon(uint32_t bitmap, int32_t x, int32_t y, uint32_t frame
 }
 
 // A needle turning about `pivot_x, pivot_y` on the gauge; `offset` is the pivot
-// inside the needle bitmap.
+// inside the needle bitmap. A needle without a table passes null and 0.
 constexpr NeedleElement needle(uint32_t bitmap, int32_t pivot_x, int32_t pivot_y, int32_t offset_x,
                                int32_t offset_y, uint32_t flags, ElementValueCallback callback,
                                GaugeHeader* gauge, const NonlinearityPoint* table = nullptr,
                                uint32_t entries = 0, int32_t turn_limit = 0,
                                ElementHeader** children = nullptr) {
     return NeedleElement{header(kNeedle, bitmap, pivot_x, pivot_y, flags, gauge, children, offset_x, offset_y),
-                         {}, {}, table, table ? entries : 0, turn_limit, {}, callback, {}};
+                         {}, {}, table, entries, turn_limit, {}, callback, {}};
 }
 
 template <size_t N>

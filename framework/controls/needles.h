@@ -51,7 +51,7 @@ struct DialTables {
 // What a row's needle is, apart from its art, look and callback.
 struct NeedleShape {
     Point pivot;
-    const Dial* dial;  // or null
+    const Dial* dial;  // or null (the row's `dial` member decides)
     int32_t turn_limit;
 };
 
@@ -60,10 +60,16 @@ template <const auto& R, GaugeHeader* G, const Lighting& L>
 constexpr NeedleElement needle_of(size_t i, const NeedleArt& art, uint32_t flags, ElementHeader** children) {
     using Row = std::remove_cvref_t<decltype(R[0])>;
     const NeedleShape s = R[i].shape();
+    // A row with a dial member has a table (no pointer tests: they are not
+    // constant expressions in every build).
     NonlinearityPoint* table = nullptr;
-    if constexpr (requires { R[0].dial; }) table = DialTables<R>::tables[i].data();
+    uint32_t entries = 0;
+    if constexpr (requires { R[0].dial; }) {
+        table = DialTables<R>::tables[i].data();
+        entries = R[i].dial.count;
+    }
     return needle(art.bitmap, s.pivot.x, s.pivot.y, art.pivot.x, art.pivot.y, flags, Row::template callback<L>, G,
-                  table, s.dial ? s.dial->count : 0, s.turn_limit, children);
+                  table, entries, s.turn_limit, children);
 }
 
 // Single needles drawn self-lit at night.
