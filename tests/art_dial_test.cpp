@@ -101,6 +101,30 @@ bool bright_near(const Face& f, double gx, double gy) {
     return false;
 }
 
+// Within the rim a face draws round its picture's edge.
+bool on_rim(const Face& f, double gx, double gy) {
+    constexpr double kRim = 3;  // pixels
+    const double x = gx - f.x, y = gy - f.y;
+    return x < kRim || y < kRim || x > f.image.width - 1 - kRim || y > f.image.height - 1 - kRim;
+}
+
+// Whether a circle of radius r about the pivot stays on the face's picture
+// over the scale, from angle a0 clockwise to a1 (degrees).
+bool room_beyond(const Face& f, double px, double py, double r, double a0, double a1) {
+    for (double a = a0; a <= a1; a += 0.5) {
+        const double x = px + r * std::cos(a * M_PI / 180) - f.x, y = py + r * std::sin(a * M_PI / 180) - f.y;
+        if (x < 0 || y < 0 || x > f.image.width - 1 || y > f.image.height - 1) return false;
+    }
+    return true;
+}
+
+// A mark on the ray at `angle` (radians) between radii r0 and r1.
+bool bright_between(const Face& f, double px, double py, double angle, double r0, double r1) {
+    for (double r = r0; r <= r1; r += 1)
+        if (bright_near(f, px + r * std::cos(angle), py + r * std::sin(angle))) return true;
+    return false;
+}
+
 // Checks every tabled needle of a module; returns how many needle positions it checked.
 size_t check_module(const std::string& path, const std::string& art) {
     kvhost::Host host;
@@ -137,9 +161,12 @@ size_t check_module(const std::string& path, const std::string& art) {
                         << t->y;
                     // The tick is a mark, not a bright field: a few pixels to
                     // either side, just inside the tip, the face is dark
-                    // (where no other point's tick is near).
+                    // (where no other point's tick is near). Probed far enough
+                    // inside that the probe's square never reaches the scale
+                    // arc beyond the tip, even on a diagonal tick; a probe on
+                    // the picture's rim (dial points on the edge) is skipped.
                     constexpr double kAside = 4.5;  // pixels
-                    const double r = t->reach - 1;
+                    const double r = t->reach - 2.5;
                     bool lonely = true;
                     for (uint32_t m = 0; m < n->table_entries; ++m) {
                         const double other = std::atan2(n->table[m].y - py, n->table[m].x - px) * 180 / M_PI;
@@ -149,17 +176,23 @@ size_t check_module(const std::string& path, const std::string& art) {
                     if (!lonely || r < 15) continue;
                     for (double off : {-kAside, kAside}) {
                         const double b = angle * M_PI / 180 + off / r;
+                        if (on_rim(f, px + r * std::cos(b), py + r * std::sin(b))) continue;
                         EXPECT_FALSE(bright_near(f, px + r * std::cos(b), py + r * std::sin(b)))
                             << "value " << p.value << ": face " << f.id << " is bright " << off << " pixels off the tick";
                     }
                 }
                 // Half-way to the next point the scale arc runs just beyond the
-                // tip: the needle reaches the scale and stops at it.
+                // tip: the needle reaches the scale and stops at it. Where an arc
+                // beyond the tip would leave the face's picture (dial points on
+                // its edge), the arc runs inside the tip instead, within a
+                // tick's length of it: the needle crosses the scale to its ticks.
                 if (k + 1 < n->table_entries && std::fabs(unwrapped[k + 1] - unwrapped[k]) > 4) {
                     const double mid = (unwrapped[k] + unwrapped[k + 1]) / 2 * M_PI / 180;
                     const double r = t->reach + 2.5;
                     for (const Face& f : faces)
-                        EXPECT_TRUE(bright_near(f, px + r * std::cos(mid), py + r * std::sin(mid)))
+                        EXPECT_TRUE(bright_near(f, px + r * std::cos(mid), py + r * std::sin(mid)) ||
+                                    (!room_beyond(f, px, py, t->reach + 4, unwrapped.front(), unwrapped.back()) &&
+                                     bright_between(f, px, py, mid, t->reach - 12, t->reach - 3)))
                             << "between values " << p.value << " and " << n->table[k + 1].value << ": face " << f.id
                             << " has no scale arc just beyond the tip (" << t->reach << " px from the pivot) at "
                             << px + r * std::cos(mid) << "," << py + r * std::sin(mid);

@@ -130,24 +130,20 @@ void draw_dial(cairo_t* cr, const DialFace& d, const Look& lk, bool face) {
         return;
     }
     cairo_clip(cr);
-    // The scale arc just beyond the needle's tip, from the first point clockwise to the last.
-    const DialMark* first = d.marks.front();
-    const DialMark* last = d.marks.back();
-    double a0 = std::atan2(first->y - d.py, first->x - d.px);
-    double a1 = std::atan2(last->y - d.py, last->x - d.px);
-    while (a1 <= a0 + 1e-9) a1 += 2 * kPi;
+    // The scale arc by the needle's tip, from the first point clockwise to the last.
+    const auto [a0, a1] = scale_span(d);
     set(cr, lk.ink);
     cairo_set_line_width(cr, 1.5);
     cairo_new_path(cr);
     cairo_arc(cr, d.px, d.py, d.arc_r, a0, a1);
     cairo_stroke(cr);
-    // A tick under every dial point, from inside the tip out to the arc.
+    // A tick under every dial point, across the tip and out to the arc (or in from it).
     cairo_set_line_width(cr, 2.0);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     for (const DialMark* m : d.marks) {
         const double a = std::atan2(m->y - d.py, m->x - d.px);
         cairo_move_to(cr, d.px + d.tick_in * std::cos(a), d.py + d.tick_in * std::sin(a));
-        cairo_line_to(cr, d.px + (d.arc_r + 0.75) * std::cos(a), d.py + (d.arc_r + 0.75) * std::sin(a));
+        cairo_line_to(cr, d.px + d.tick_out * std::cos(a), d.py + d.tick_out * std::sin(a));
         cairo_stroke(cr);
     }
     for (const Numeral& n : d.numerals) {
@@ -305,9 +301,13 @@ void draw_needle(cairo_t* cr, const Picture& p, const Look& lk, bool up) {
     const double w = p.size.width, h = p.size.height;
     const double px = p.pivot_x + 0.5, py = p.pivot_y + 0.5;
     if (p.pivot_x < 0 || p.pivot_y < 0 || p.pivot_x >= w || p.pivot_y >= h) {
-        // The pivot lies outside: a marker that travels on an arc, pointing away from it.
+        // The pivot lies outside: a marker that travels on an arc, pointing
+        // away from it, its blunt tip at the needle's length like any needle's.
+        const double tip = std::min(w, p.length + p.pivot_x + 1);
+        const double mid = p.pivot_y >= 0 && p.pivot_y < h ? py : h / 2;
         cairo_move_to(cr, 0, 0);
-        cairo_line_to(cr, w, h / 2);
+        cairo_line_to(cr, tip, mid - 1);
+        cairo_line_to(cr, tip, mid + 1);
         cairo_line_to(cr, 0, h);
         cairo_close_path(cr);
         set(cr, lk.ink);

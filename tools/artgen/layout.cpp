@@ -124,6 +124,29 @@ bool round_face_holds(const DialFace& f, const Box& b) {
     return true;
 }
 
+}  // namespace
+
+std::pair<double, double> scale_span(const DialFace& f) {
+    const DialMark* first = f.marks.front();
+    const DialMark* last = f.marks.back();
+    double a0 = std::atan2(first->y - f.py, first->x - f.px);
+    double a1 = std::atan2(last->y - f.py, last->x - f.px);
+    while (a1 <= a0 + 1e-9) a1 += 2 * kPi;
+    return {a0, a1};
+}
+
+namespace {
+
+// Whether an arc of radius r over the scale's span stays inside the box.
+bool arc_fits(const DialFace& f, double r, const Box& in) {
+    const auto [a0, a1] = scale_span(f);
+    for (double a = a0;; a = std::min(a1, a + 0.5 / r)) {
+        const double x = f.px + r * std::cos(a), y = f.py + r * std::sin(a);
+        if (x < in.x || y < in.y || x > in.right() || y > in.bottom()) return false;
+        if (a >= a1) return true;
+    }
+}
+
 // Numerals next to the ticks, all inside the scale or all outside it on the
 // face, whichever shows more of them; a numeral that would touch another is
 // left out.
@@ -151,7 +174,7 @@ void place_numerals(DialFace& f) {
             const double a = std::atan2(m->y - f.py, m->x - f.px);
             const double dx = std::cos(a), dy = std::sin(a);
             const double along = std::fabs(dx) * w / 2 + std::fabs(dy) * h / 2;  // half the box along the ray
-            const double r = inside ? f.tick_in - 1.5 - along : f.arc_r + 2 + along;
+            const double r = inside ? f.tick_in - 1.5 - along : f.tick_out + 1.25 + along;
             if (r - along < hub) continue;
             Numeral n;
             n.text = t, n.value = m->value, n.size = size;
@@ -218,6 +241,7 @@ std::vector<DialFace> dial_faces(const Picture& p) {
         const double tick = std::clamp(f.reach * 0.16, 4.0, 9.0);
         f.arc_r = f.reach + 2;
         f.tick_in = std::max(2.0, f.reach - tick);
+        f.tick_out = f.arc_r + 0.75;
         const double want = f.arc_r + 3;
         if (f.face.empty()) {
             f.round = true, f.face_r = want;
@@ -230,6 +254,17 @@ std::vector<DialFace> dial_faces(const Picture& p) {
             if (!f.round) f.face = in;
         }
         if (f.round) f.face = {f.px - f.face_r, f.py - f.face_r, 2 * f.face_r, 2 * f.face_r};
+        // Dial points on the picture's very edge leave no room for the scale
+        // beyond the tip: the arc runs a tick's length inside it and the
+        // ticks from the arc out past the tip, to the edge where that comes
+        // first. (A tight frame inside the picture only clips the arc.)
+        const Box picture{0, 0, double(p.size.width), double(p.size.height)};
+        if (!f.round && !arc_fits(f, f.arc_r + 0.75, picture) && f.reach - tick > 6) {
+            f.inner = true;
+            f.arc_r = f.reach - tick;
+            f.tick_in = f.arc_r - 0.75;
+            f.tick_out = f.reach + 2.75;
+        }
         place_numerals(f);
     }
     // Larger faces first: a sub-dial or an inner scale lies over the face round it.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plan.h"
@@ -16,8 +17,10 @@ namespace kvart {
 struct DialFace {
     double px = 0, py = 0;      // pivot
     double reach = 0;           // the needle's tip
-    double arc_r = 0;           // the scale arc, just beyond the tip
-    double tick_in = 0;         // ticks run from here out to the arc
+    double arc_r = 0;           // the scale arc: just beyond the tip, or a tick's length inside it
+    bool inner = false;         // the arc inside the tip (no room for it beyond)
+    double tick_in = 0;         // ticks run from here ...
+    double tick_out = 0;        // ... out to here, past the tip
     bool round = true;          // a disc of face_r, else the box `face`
     double face_r = 0;
     Box face;                   // the face's bounding box
@@ -25,6 +28,9 @@ struct DialFace {
     double divisor = 1;         // 1000: the scale counts in thousands
     std::vector<Numeral> numerals;  // picture pixels
 };
+
+// The scale's span, from the first point clockwise to the last: radians, a0 < a1.
+std::pair<double, double> scale_span(const DialFace& f);
 
 // The dial faces of a static picture, one per pivot, with their numerals placed.
 std::vector<DialFace> dial_faces(const Picture& face);
