@@ -17,7 +17,7 @@ struct SurfaceDeleter {
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
-constexpr int kBox = 360;      // each picture is fitted into kBox x kBox
+constexpr int kLargest = 640;  // the module's largest gauge is drawn at most this large
 constexpr int kGap = 16;       // between pictures and tiles
 constexpr int kLabel = 22;     // a tile's label line
 constexpr int kCaption = 16;   // "day" / "night" under each picture
@@ -40,23 +40,21 @@ void text(cairo_t* cr, double x, double y, double size, bool bold, const std::st
     cairo_show_text(cr, s.c_str());
 }
 
-// Draws a picture fitted into the box at (x, y), over a chequer that shows
+// Draws a picture at (x, y) at the sheet's scale, over a chequer that shows
 // where the gauge is transparent.
-void fit(cairo_t* cr, cairo_surface_t* pic, double x, double y) {
+void draw(cairo_t* cr, cairo_surface_t* pic, double x, double y, double scale) {
     const double w = cairo_image_surface_get_width(pic), h = cairo_image_surface_get_height(pic);
-    const double scale = std::min({1.0, kBox / w, kBox / h});
-    const double dx = x + (kBox - w * scale) / 2, dy = y + (kBox - h * scale) / 2;
     cairo_save(cr);
-    cairo_rectangle(cr, dx, dy, w * scale, h * scale);
+    cairo_rectangle(cr, x, y, w * scale, h * scale);
     cairo_clip(cr);
     for (int cy = 0; cy * 8 < h * scale; ++cy)
         for (int cx = 0; cx * 8 < w * scale; ++cx) {
             const double v = (cx + cy) % 2 ? 0.36 : 0.30;
             cairo_set_source_rgb(cr, v, v, v);
-            cairo_rectangle(cr, dx + cx * 8, dy + cy * 8, 8, 8);
+            cairo_rectangle(cr, x + cx * 8, y + cy * 8, 8, 8);
             cairo_fill(cr);
         }
-    cairo_translate(cr, dx, dy);
+    cairo_translate(cr, x, y);
     cairo_scale(cr, scale, scale);
     cairo_set_source_surface(cr, pic, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
@@ -66,7 +64,16 @@ void fit(cairo_t* cr, cairo_surface_t* pic, double x, double y) {
 
 void sheet(const std::string& previews, const std::string& out_dir, const std::string& module,
            const std::vector<const GaugeFacts*>& gauges) {
-    const int tile_w = 2 * kBox + kGap, tile_h = kLabel + kBox + kCaption;
+    // One scale for the whole sheet, so that the gauges keep their sizes
+    // relative to each other.
+    int max_w = 1, max_h = 1;
+    for (const GaugeFacts* g : gauges) {
+        max_w = std::max(max_w, g->width);
+        max_h = std::max(max_h, g->height);
+    }
+    const double scale = std::min({1.0, double(kLargest) / max_w, double(kLargest) / max_h});
+    const int box_w = static_cast<int>(max_w * scale + 0.5), box_h = static_cast<int>(max_h * scale + 0.5);
+    const int tile_w = std::max(2 * box_w + kGap, 240), tile_h = kLabel + box_h + kCaption;
     const int columns = std::max(1, std::min<int>(kColumns, gauges.size()));
     const int rows = (static_cast<int>(gauges.size()) + columns - 1) / columns;
     const int width = kGap + columns * (tile_w + kGap), height = kTitle + rows * (tile_h + kGap) + kGap;
@@ -83,11 +90,12 @@ void sheet(const std::string& previews, const std::string& out_dir, const std::s
         text(cr, x, y + 16, 15, true,
              g.gauge + "   " + std::to_string(g.width) + " x " + std::to_string(g.height) + " px");
         const std::string base = previews + "/" + module + "/" + g.gauge;
-        fit(cr, read_png(base + "-day.png").get(), x, y + kLabel);
-        fit(cr, read_png(base + "-night.png").get(), x + kBox + kGap, y + kLabel);
+        const double night_x = x + box_w + kGap, below = y + kLabel + g.height * scale + 13;
+        draw(cr, read_png(base + "-day.png").get(), x, y + kLabel, scale);
+        draw(cr, read_png(base + "-night.png").get(), night_x, y + kLabel, scale);
         cairo_set_source_rgb(cr, 0.8, 0.8, 0.8);
-        text(cr, x, y + kLabel + kBox + 13, 12, false, "day");
-        text(cr, x + kBox + kGap, y + kLabel + kBox + 13, 12, false, "night");
+        text(cr, x, below, 12, false, "day");
+        text(cr, night_x, below, 12, false, "night");
     }
     cairo_destroy(cr);
     std::filesystem::create_directories(out_dir);
