@@ -175,6 +175,7 @@ std::map<std::string, CellRow> cell_rows(const std::vector<GaugeFacts>& gauges) 
         if (r.name.empty()) {
             r.name = name;
             r.type = kvpanel_tool::cell_type(name);
+            if (kvpanel_tool::is_lighting_cell(name)) r.type += ", lighting level";
         }
         return r;
     };
@@ -286,7 +287,8 @@ void write_contract(const std::vector<GaugeFacts>& gauges, const std::vector<std
         md << "| " << code(g.id()) << " | " << g.width << " x " << g.height << " | " << g.default_mm << " | "
            << g.areas << " |\n";
     md << "\n## Shared cells\n\n"
-       << "Storage: `int32` or `double` as the host registers it (`flag`: a `b` cell, 0 or 1). Write:\n"
+       << "Storage: `int32` or `double` as the host registers it (`flag`: a `b` cell, 0 or 1; *lighting\n"
+       << "level*: the cell chooses the gauges' night pictures). Write:\n"
        << "*switch position* (the control sets the positions listed), *toggle* (each click flips it),\n"
        << "*request* (set to 1 and left for the systems model to consume), *press-and-hold* (the value\n"
        << "while the button is held, back to 0 on release), *set by the gauge itself*.\n\n"
