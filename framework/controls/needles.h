@@ -26,6 +26,15 @@ struct Dial {
         for (const DialPoint& p : list) points[count++] = p;
     }
 };
+// A dial written as offsets from its needle's pivot.
+constexpr Dial around(Point pivot, Dial offsets) {
+    for (uint32_t k = 0; k < offsets.count; ++k) {
+        offsets.points[k].x += pivot.x;
+        offsets.points[k].y += pivot.y;
+    }
+    return offsets;
+}
+
 // A needle bitmap and the pivot inside it.
 struct NeedleArt {
     uint32_t bitmap;
