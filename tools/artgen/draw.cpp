@@ -307,7 +307,10 @@ void draw_wheel(cairo_t* cr, const Picture& p, bool lit) {
 // ------------------------------------------------------------------ pointers
 
 // A pointer from the pivot along +x, `length` long, in the picture's pixels.
-void draw_pointer(cairo_t* cr, double px, double py, double length, double half_width, const Look& lk) {
+// `hub_room`: how far the hub may reach from the pivot before it meets the
+// bitmap's edge.
+void draw_pointer(cairo_t* cr, double px, double py, double length, double half_width, const Look& lk,
+                  double hub_room = 1e9) {
     const double tail = std::min(length * 0.25, std::max(px, 0.0));
     const double w = std::max(1.2, half_width);
     cairo_new_path(cr);
@@ -320,7 +323,7 @@ void draw_pointer(cairo_t* cr, double px, double py, double length, double half_
     cairo_close_path(cr);
     set(cr, lk.ink);
     cairo_fill(cr);
-    const double hub = std::max(1.5, std::min(w + 1.5, 4.0));
+    const double hub = std::min(std::max(1.5, std::min(w + 1.5, 4.0)), std::max(1.0, hub_room));
     cairo_arc(cr, px, py, hub, 0, 2 * kPi);
     set(cr, lk.metal_dark);
     cairo_fill(cr);
@@ -346,7 +349,9 @@ void draw_needle(cairo_t* cr, const Picture& p, const Look& lk, bool up) {
     }
     const double length = up ? std::min(p.length, double(p.pivot_y)) : std::min(p.length, w - 1 - p.pivot_x);
     const double room = up ? std::min(px, w - px) : std::min(py, h - py);
-    draw_pointer(cr, px, py, length, std::min(room - 0.5, std::max(1.5, length * 0.06)), lk);
+    // The hub stays inside the bitmap, so that its corners stay clear.
+    const double hub_room = std::min({px, py, w - px, h - py}) - 0.5;
+    draw_pointer(cr, px, py, length, std::min(room - 0.5, std::max(1.5, length * 0.06)), lk, hub_room);
 }
 
 void draw_knob(cairo_t* cr, const Picture& p, const Look& lk) {
