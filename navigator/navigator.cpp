@@ -178,10 +178,8 @@ void KV_CALL callback(GaugeHeader*, int32_t service, uint32_t) {
     if (service == kv::kServiceConnected) Cells::connect();
 }
 
-}  // namespace
-
-namespace {
 GaugeHeader g_main = kv::gauge_header("Main", g_root, 1600, kMouse.data(), callback);
-}
+
+}  // namespace
 
 KV_MODULE(&g_main)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "tests/connect_log.h"
 
 namespace {
 
@@ -25,16 +26,6 @@ const std::vector<std::string> kConnectOrder = {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-// Every name handed to ConnectVariableByName, in order.
-struct ConnectLog {
-    static inline std::vector<std::string>* names = nullptr;
-    static inline kv::ConnectVariableFn original = nullptr;
-    static void KV_CALL hook(kv::ModuleVar* record, const char* name) {
-        names->push_back(name ? name : "(null)");
-        original(record, name);
-    }
-};
 
 class Navigator : public ::testing::Test {
 protected:
@@ -226,15 +217,13 @@ TEST_F(Navigator, DialTablesAndUntabledNeedles) {
         auto* n = reinterpret_cast<kv::NeedleElement*>(e);
         const bool tabled = e->bitmap == 1002 || e->bitmap == 1003 || e->bitmap == 1013 || e->bitmap == 1035;
         EXPECT_EQ(n->table != nullptr, tabled) << e->bitmap;
-        if (!tabled) EXPECT_EQ(n->table_entries, 0u) << e->bitmap;
+        if (!tabled) { EXPECT_EQ(n->table_entries, 0u) << e->bitmap; }
     }
 }
 
 TEST_F(Navigator, EveryWindowConnectNamesThe29CellsInOrderAndNothingElseConnects) {
-    std::vector<std::string> log;
-    ConnectLog::names = &log;
-    ConnectLog::original = host.panels()->connect_variable_by_name;
-    host.panels()->connect_variable_by_name = &ConnectLog::hook;
+    test_logs::ConnectLog connects(host);
+    std::vector<std::string>& log = connects.names;
     for (int s : {0, 1, 2, 3, 6, 10, 16, 17, 18}) g.service(s);
     EXPECT_TRUE(log.empty()) << "first stray connect: " << (log.empty() ? "" : log[0]);
     for (int round = 0; round < 2; ++round) {
@@ -242,7 +231,6 @@ TEST_F(Navigator, EveryWindowConnectNamesThe29CellsInOrderAndNothingElseConnects
         g.service(14);
         EXPECT_EQ(log, kConnectOrder) << "round " << round;
     }
-    host.panels()->connect_variable_by_name = ConnectLog::original;
 }
 
 // Altitude: pointer angle, hundreds (continuous), thousands digit and the
@@ -509,7 +497,7 @@ TEST_F(Navigator, KnobHalvesPulseOnClickAndRepeatAndTheButtonOnClick) {
         EXPECT_EQ(host.cell(a.cell), 0.0);
         // No other request moved.
         for (const auto& other : areas)
-            if (other.cell != a.cell) EXPECT_EQ(host.cell(other.cell), 0.0) << other.cell;
+            if (other.cell != a.cell) { EXPECT_EQ(host.cell(other.cell), 0.0) << other.cell; }
     }
 }
 
@@ -544,7 +532,7 @@ TEST_F(Navigator, NightLook) {
             } else {
                 EXPECT_EQ(self_lit(e), night);
                 EXPECT_FALSE(hidden(e));
-                if (e->bitmap == 1015 || e->bitmap == 1024) EXPECT_EQ(v, night ? 1.0 : 0.0);
+                if (e->bitmap == 1015 || e->bitmap == 1024) { EXPECT_EQ(v, night ? 1.0 : 0.0); }
             }
         }
     }
@@ -562,12 +550,17 @@ TEST_F(Navigator, WithoutCellsThePanelRestsAndWritesNothing) {
             const kvhost::ElementState& s = g.state(e);
             if (e->kind == kv::kStaticImage) continue;
             const bool lit_half = e->bitmap == 1034 || e->bitmap == 1020 || e->bitmap == 1018;
-            if (lit_half) EXPECT_TRUE(hidden(e)) << e->bitmap;
-            else if (e->bitmap != 1001) EXPECT_FALSE(self_lit(e) || hidden(e)) << e->bitmap;
+            if (lit_half) {
+                EXPECT_TRUE(hidden(e)) << e->bitmap;
+            } else if (e->bitmap != 1001) {
+                EXPECT_FALSE(self_lit(e) || hidden(e)) << e->bitmap;
+            }
             const bool knob_picture = e->bitmap == 1033 || e->bitmap == 1034;  // the module's own angle
-            if (e->kind == kv::kNeedle && !knob_picture) EXPECT_EQ(s.value[0], 0.0) << e->bitmap;
-            if (e->kind == kv::kMovingImage) EXPECT_EQ(s.value[1], e->bitmap == 1008 ? 1.0 : 0.0) << e->bitmap;
-            if (e->bitmap == 1001 || e->bitmap == 1014 || e->bitmap == 1023) EXPECT_EQ(s.value[0], -1.0) << e->bitmap;
+            if (e->kind == kv::kNeedle && !knob_picture) { EXPECT_EQ(s.value[0], 0.0) << e->bitmap; }
+            if (e->kind == kv::kMovingImage) { EXPECT_EQ(s.value[1], e->bitmap == 1008 ? 1.0 : 0.0) << e->bitmap; }
+            if (e->bitmap == 1001 || e->bitmap == 1014 || e->bitmap == 1023) {
+                EXPECT_EQ(s.value[0], -1.0) << e->bitmap;
+            }
         }
         g.click(632, 247);
         g.click(611, 390);

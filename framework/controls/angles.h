@@ -13,7 +13,7 @@ namespace kv::kit {
 template <const Lighting& L>
 constexpr Part<NeedleElement, ScaledData> angle_needle(RealCell* cell, double scale, NeedleArt art, Point pivot,
                                                       Look look) {
-    return {needle(art.bitmap, pivot.x, pivot.y, art.pivot.x, art.pivot.y, flags_of(look), scaled_value<L>, nullptr),
+    return {part_needle(art, pivot, look, scaled_value<L>),
             {cell, scale, look}};
 }
 
@@ -34,7 +34,7 @@ double KV_CALL turn_angle(ElementHeader* e) {
 template <const Lighting& L>
 constexpr Part<NeedleElement, TurnData> turn_needle(RealCell* cell, double modulus, double factor, double scale,
                                                    NeedleArt art, Point pivot, Look look) {
-    return {needle(art.bitmap, pivot.x, pivot.y, art.pivot.x, art.pivot.y, flags_of(look), turn_angle<L>, nullptr),
+    return {part_needle(art, pivot, look, turn_angle<L>),
             {cell, modulus, factor, scale, look}};
 }
 
@@ -51,7 +51,7 @@ double KV_CALL held_angle(ElementHeader* e) {
 }
 template <const Lighting& L>
 constexpr Part<NeedleElement, HeldAngle> held_angle_needle(const double* angle, NeedleArt art, Point pivot, Look look) {
-    return {needle(art.bitmap, pivot.x, pivot.y, art.pivot.x, art.pivot.y, flags_of(look), held_angle<L>, nullptr),
+    return {part_needle(art, pivot, look, held_angle<L>),
             {angle, look}};
 }
 

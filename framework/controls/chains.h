@@ -47,12 +47,7 @@ struct ChainLink {
         if constexpr (I + 1 < N) return ChainLink<Parts, G, I + 1>::head();
         else return nullptr;
     }
-    static constinit inline std::array<NonlinearityPoint, 15> table = [] {
-        std::array<NonlinearityPoint, 15> t{};
-        for (uint32_t k = 0; k < part.dial.count; ++k)
-            t[k] = {part.dial.points[k].x, part.dial.points[k].y, part.dial.points[k].value, 0.0};
-        return t;
-    }();
+    static constinit inline std::array<NonlinearityPoint, 15> table = points_of(part.dial);
     static constinit inline std::array<ElementHeader*, 2> next = {next_head(), nullptr};
     static constinit inline Bound<Record, Data> record = [] {
         Bound<Record, Data> b{part.record, part.data};
@@ -83,6 +78,13 @@ struct Chain {
 
 // ------------------------------------------------------------------- parts
 
+// A part's needle record: its art turning about `pivot`, flags by its look.
+constexpr NeedleElement part_needle(NeedleArt art, Point pivot, Look look, ElementValueCallback callback,
+                                    int32_t turn = 0) {
+    return needle(art.bitmap, pivot.x, pivot.y, art.pivot.x, art.pivot.y, flags_of(look), callback, nullptr, nullptr,
+                  0, turn);
+}
+
 // A needle on a dial showing a double cell through a reading; `turn` is its
 // turn limit.
 template <const Lighting& L, Reading F>
@@ -94,9 +96,7 @@ double KV_CALL read_value(ElementHeader* e) {
 template <const Lighting& L, Reading F = as_is>
 constexpr Part<NeedleElement, ScaledData> dial_needle(RealCell* cell, NeedleArt art, Point pivot, const Dial& dial,
                                                      Look look, int32_t turn = 0) {
-    return {needle(art.bitmap, pivot.x, pivot.y, art.pivot.x, art.pivot.y, flags_of(look), read_value<L, F>, nullptr,
-                   nullptr, 0, turn),
-            {cell, 1.0, look}, dial};
+    return {part_needle(art, pivot, look, read_value<L, F>, turn), {cell, 1.0, look}, dial};
 }
 
 // An icon of one cell: one frame while the cell is non-zero, drawn self-lit

@@ -45,16 +45,20 @@ struct PairArt {
     NeedleArt day, lit;
 };
 
+// A dial's points as the host reads them, the host's working word zero.
+constexpr std::array<NonlinearityPoint, 15> points_of(const Dial& d) {
+    std::array<NonlinearityPoint, 15> t{};
+    for (uint32_t k = 0; k < d.count; ++k) t[k] = {d.points[k].x, d.points[k].y, d.points[k].value, 0.0};
+    return t;
+}
+
 // The dial tables of a family's rows, as writable static data: the host keeps
 // a working word in every point.
 template <const auto& R>
 struct DialTables {
     using Table = std::array<NonlinearityPoint, 15>;
-    static constinit inline std::array<Table, std::size(R)> tables = per_row<Table>(R, [](const auto& r, size_t) {
-        Table t{};
-        for (uint32_t k = 0; k < r.dial.count; ++k) t[k] = {r.dial.points[k].x, r.dial.points[k].y, r.dial.points[k].value, 0.0};
-        return t;
-    });
+    static constinit inline std::array<Table, std::size(R)> tables =
+        per_row<Table>(R, [](const auto& r, size_t) { return points_of(r.dial); });
 };
 
 // What a row's needle is, apart from its art, look and callback.
