@@ -54,17 +54,17 @@ constexpr Reading kRadioHeight = whole_below<5000>;
 
 // ------------------------------------------------------------- tooltips
 
-constexpr auto kAltitude = cell_number<real("fNavAltVar")>;
-constexpr auto kPressure = cell_number<real("fNavAltPressVar"), hundredths>;
+constexpr Number kAltitude = {real("fNavAltVar")};
+constexpr Number kPressure = {real("fNavAltPressVar"), hundredths};
 
 constexpr FormatTipRow kAltimeterTip[] = {
-    format_tip<kAltitude, kPressure>("Altitude Indicator: Alt: %1!1.0f! Feet, Pressure: %2!1.2f! InHg",
-                                     {617, 125, 130, 130}),
+    format_tip("Altitude Indicator: Alt: %1!1.0f! Feet, Pressure: %2!1.2f! InHg", {617, 125, 130, 130}, kAltitude,
+               kPressure),
 };
 constexpr FormatTipRow kSpeedAndRadarTips[] = {
-    format_tip<cell_number<real("fSpdKnotVar")>>("Airspeed Indicator: %1!1.0f! Kt", {775, 130, 130, 130}),
-    format_tip<cell_number<real("fSpdTrueVar")>>("True Airspeed Indicator: %1!1.0f! Kt", {927, 127, 130, 130}),
-    format_tip<cell_number<real("fRadioAltVar"), kRadioHeight>>("Radar Altimeter: %1!1.0f! Feet", {617, 275, 130, 130}),
+    format_tip("Airspeed Indicator: %1!1.0f! Kt", {775, 130, 130, 130}, {real("fSpdKnotVar")}),
+    format_tip("True Airspeed Indicator: %1!1.0f! Kt", {927, 127, 130, 130}, {real("fSpdTrueVar")}),
+    format_tip("Radar Altimeter: %1!1.0f! Feet", {617, 275, 130, 130}, {real("fRadioAltVar"), kRadioHeight}),
 };
 constexpr TipRow kPlainTips[] = {
     {{"Radio Magnetic Indicator", {778, 282, 130, 130}}},
@@ -78,7 +78,7 @@ constexpr TipRow kPlainTips[] = {
 // request.
 constexpr TurnKnobRow kPressureKnob[] = {
     {cell("b020Sw1MainVar"), cell("b020Sw2MainVar"),
-     format_tip<kPressure>("Altimeter Pressure Handle: Pressure: %1!1.2f! InHg", {610, 232, 30, 30}),
+     format_tip("Altimeter Pressure Handle: Pressure: %1!1.2f! InHg", {610, 232, 30, 30}, kPressure),
      {0, 0, 15, 30}, {15, 0, 15, 30}, 15},
 };
 using PressureKnob = TurnKnobs<kPressureKnob>;

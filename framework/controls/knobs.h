@@ -17,6 +17,8 @@ struct TurnKnobRow {
     double step;      // degrees per delivery
 };
 
+constexpr const FormatTipRow& format_of(const TurnKnobRow& r) { return r.tip; }
+
 template <const auto& R>
 struct TurnKnobs {
     static constexpr size_t N = std::size(R);
@@ -45,7 +47,7 @@ struct TurnKnobs {
     static constexpr auto areas() {
         return for_rows<N>([](auto i) {
             const TurnKnobRow& r = R[i];
-            return std::array{mouse_parent(r.tip.box.x, r.tip.box.y, r.tip.box.w, r.tip.box.h), format_tooltip(r.tip),
+            return std::array{mouse_parent(r.tip.box.x, r.tip.box.y, r.tip.box.w, r.tip.box.h), TipArgs<R>::tooltip(i),
                               area(r.left, kCursorDown, kClickRepeat, left<i>)[0],
                               area(r.right, kCursorUp, kClickRepeat, right<i>)[0], mouse_end_parent()};
         });

@@ -9,42 +9,65 @@
 
 namespace kv::kit {
 
-// A tooltip number: the cell's value through the reading; 0 while the cell
-// cannot be connected.
-template <RealCell* C, Reading F = as_is>
-double KV_CALL cell_number(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {
-    return finite_or_zero(F(C->get()));
-}
+// One number of a tooltip: a double cell through a reading.
+struct Number {
+    RealCell* cell;
+    Reading reading = as_is;
+};
 
-// A tooltip parent with a format text and up to two number arguments.
+// A tooltip parent with a format text and one or two numbers.
 struct FormatTipRow {
     const char* text;
     Box box;
-    TooltipArg args[2];
+    Number numbers[2];
     uint32_t count;
 };
-template <TooltipNumberCallback... Numbers>
-constexpr FormatTipRow format_tip(const char* text, Box box) {
-    static_assert(sizeof...(Numbers) >= 1 && sizeof...(Numbers) <= 2, "one or two numbers");
-    FormatTipRow r{text, box, {}, sizeof...(Numbers)};
-    uint32_t k = 0;
-    ((r.args[k++].number = Numbers), ...);
-    return r;
+constexpr FormatTipRow format_tip(const char* text, Box box, Number first) { return {text, box, {first, {}}, 1}; }
+constexpr FormatTipRow format_tip(const char* text, Box box, Number first, Number second) {
+    return {text, box, {first, second}, 2};
 }
+constexpr const FormatTipRow& format_of(const FormatTipRow& r) { return r; }
 
-// The tooltip entry of a row, pointing at its argument table.
-constexpr MouseRect format_tooltip(const FormatTipRow& r) { return mouse_tooltip(r.text, r.args, r.count); }
+// The argument tables of the format tooltips of a family's rows
+// (`format_of(row)`): one number callback per argument, reading its cell; 0
+// while the cell cannot be connected.
+template <const auto& R>
+struct TipArgs {
+    static constexpr size_t N = std::size(R);
+    template <size_t I, size_t K>
+    static double KV_CALL number(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {
+        constexpr Number n = format_of(R[I]).numbers[K];
+        return finite_or_zero(n.reading(n.cell->get()));
+    }
+    // Entries past the row's count stay empty.
+    static constexpr std::array<TooltipArg, 2> table_of(auto i) {
+        std::array<TooltipArg, 2> t{};
+        t[0].number = number<i, 0>;
+        if constexpr (format_of(R[i]).count > 1) t[1].number = number<i, 1>;
+        return t;
+    }
+    static constinit inline std::array<std::array<TooltipArg, 2>, N> tables =
+        []<size_t... I>(std::index_sequence<I...>) {
+            return std::array<std::array<TooltipArg, 2>, N>{table_of(std::integral_constant<size_t, I>{})...};
+        }(std::make_index_sequence<N>{});
+
+    // The tooltip entry of row i, pointing at its table.
+    static constexpr MouseRect tooltip(size_t i) {
+        const FormatTipRow& r = format_of(R[i]);
+        return mouse_tooltip(r.text, tables[i].data(), r.count);
+    }
+};
 
 // Format tooltip parents, one a row.
 template <const auto& R>
 struct FormatTooltips {
     static constexpr auto tooltips() {
         std::array<MouseRect, 3 * std::size(R)> out{};
-        size_t at = 0;
-        for (const FormatTipRow& r : R) {
-            out[at++] = mouse_parent(r.box.x, r.box.y, r.box.w, r.box.h);
-            out[at++] = format_tooltip(r);
-            out[at++] = mouse_end_parent();
+        for (size_t i = 0; i < std::size(R); ++i) {
+            const Box& b = R[i].box;
+            out[3 * i] = mouse_parent(b.x, b.y, b.w, b.h);
+            out[3 * i + 1] = TipArgs<R>::tooltip(i);
+            out[3 * i + 2] = mouse_end_parent();
         }
         return out;
     }
