@@ -149,7 +149,7 @@ size_t check_module(const std::string& path, const std::string& art) {
                         const double gap = std::fabs(std::remainder(other - angle, 360.0)) * M_PI / 180;
                         lonely = lonely && (m == k || gap * r > 2 * kAside);
                     }
-                    if (!lonely || r < 15) continue;
+                    if (!lonely || r < 15 || short_pointer) continue;
                     for (double off : {-kAside, kAside}) {
                         const double b = angle * M_PI / 180 + off / r;
                         EXPECT_FALSE(bright_near(f, px + r * std::cos(b), py + r * std::sin(b)))
@@ -157,8 +157,9 @@ size_t check_module(const std::string& path, const std::string& art) {
                     }
                 }
                 // Half-way to the next point the scale arc runs just beyond the
-                // tip: the needle reaches the scale and stops at it.
-                if (k + 1 < n->table_entries && std::fabs(unwrapped[k + 1] - unwrapped[k]) > 4) {
+                // tip: the needle reaches the scale and stops at it (a short
+                // pointer stops where its bitmap ends, inside the scale).
+                if (!short_pointer && k + 1 < n->table_entries && std::fabs(unwrapped[k + 1] - unwrapped[k]) > 4) {
                     const double mid = (unwrapped[k] + unwrapped[k + 1]) / 2 * M_PI / 180;
                     const double r = t->reach + 2.5;
                     for (const Face& f : faces)

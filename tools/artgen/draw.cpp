@@ -683,7 +683,11 @@ void draw_drum(cairo_t* cr, const Picture& p, const Look& lk) {
 void draw_bezel(cairo_t* cr, const Picture& p) {
     const Look lk = look(p.lit || p.frame == 1);
     const double w = p.size.width, h = p.size.height;
-    const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 0.5;
+    // Centred on the bitmap, or at `centre=X,Y` (the pivot of the card below
+    // when it is not the bitmap's middle); `radius=` the ring's outer edge.
+    double cx = w / 2, cy = h / 2;
+    if (p.row && p.row->has("centre")) std::sscanf(p.row->option("centre").c_str(), "%lf,%lf", &cx, &cy);
+    const double r = p.row ? p.row->number("radius", std::min(w, h) / 2 - 0.5) : std::min(w, h) / 2 - 0.5;
     const double hole = p.row ? p.row->number("hole", r * 0.86) : r * 0.86;
     cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
     cairo_arc_negative(cr, cx, cy, hole, 2 * kPi, 0);
@@ -760,6 +764,15 @@ void draw_card(cairo_t* cr, const Picture& p, const Look& lk) {
     set(cr, lk.dial);
     cairo_fill(cr);
     set(cr, lk.ink);
+    if (!p.uses.empty() && p.uses.front().element->kind == kv::kNeedle) {
+        // A card turned as a needle: its marks crisp, in the one ink colour
+        // (a needle shown self-lit draws in the lit colour, unblended).
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        cairo_font_options_t* crisp = cairo_font_options_create();
+        cairo_font_options_set_antialias(crisp, CAIRO_ANTIALIAS_NONE);
+        cairo_set_font_options(cr, crisp);
+        cairo_font_options_destroy(crisp);
+    }
     font(cr, std::max(6.0, r * 0.12));
     static const char* kNames[] = {"N", "3", "6", "E", "12", "15", "S", "21", "24", "W", "30", "33"};
     for (int deg = 0; deg < 360; deg += 5) {
