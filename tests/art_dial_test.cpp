@@ -123,11 +123,21 @@ size_t check_module(const std::string& path, const std::string& art) {
                 if (!t) break;
                 ++positions;
                 const double to_point = std::hypot(p.x - px, p.y - py);
-                EXPECT_GE(t->reach, to_point - 1.5) << "value " << p.value << ": the tip falls short of its point";
+                // A pointer reaches its point, or, where the bitmap's size
+                // stops it short (a short pointer of a two-pointer dial), runs
+                // out to the bitmap's edge; its tick then lies along its axis
+                // at the point's distance.
+                const double room = needle->width - 1 - n->header.offset_x;
+                EXPECT_GE(t->reach, std::min(to_point, room) - 1.5)
+                    << "value " << p.value << ": the tip falls short of its point";
+                const double axis = angle * M_PI / 180;
+                const bool short_pointer = t->reach < to_point - 1.5;
+                const double mark_x = short_pointer ? px + to_point * std::cos(axis) : t->x;
+                const double mark_y = short_pointer ? py + to_point * std::sin(axis) : t->y;
                 for (const Face& f : faces) {
-                    EXPECT_TRUE(bright_near(f, t->x, t->y))
-                        << "value " << p.value << ": no tick of face " << f.id << " under the tip at " << t->x << ","
-                        << t->y;
+                    EXPECT_TRUE(bright_near(f, mark_x, mark_y))
+                        << "value " << p.value << ": no tick of face " << f.id << " under the tip at " << mark_x << ","
+                        << mark_y;
                     // The tick is a mark, not a bright field: a few pixels to
                     // either side, just inside the tip, the face is dark
                     // (where no other point's tick is near).
@@ -139,7 +149,7 @@ size_t check_module(const std::string& path, const std::string& art) {
                         const double gap = std::fabs(std::remainder(other - angle, 360.0)) * M_PI / 180;
                         lonely = lonely && (m == k || gap * r > 2 * kAside);
                     }
-                    if (!lonely || r < 15) continue;
+                    if (!lonely || r < 15 || short_pointer) continue;
                     for (double off : {-kAside, kAside}) {
                         const double b = angle * M_PI / 180 + off / r;
                         EXPECT_FALSE(bright_near(f, px + r * std::cos(b), py + r * std::sin(b)))
@@ -147,8 +157,9 @@ size_t check_module(const std::string& path, const std::string& art) {
                     }
                 }
                 // Half-way to the next point the scale arc runs just beyond the
-                // tip: the needle reaches the scale and stops at it.
-                if (k + 1 < n->table_entries && std::fabs(unwrapped[k + 1] - unwrapped[k]) > 4) {
+                // tip: the needle reaches the scale and stops at it (a short
+                // pointer stops where its bitmap ends, inside the scale).
+                if (!short_pointer && k + 1 < n->table_entries && std::fabs(unwrapped[k + 1] - unwrapped[k]) > 4) {
                     const double mid = (unwrapped[k] + unwrapped[k + 1]) / 2 * M_PI / 180;
                     const double r = t->reach + 2.5;
                     for (const Face& f : faces)

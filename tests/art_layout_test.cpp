@@ -254,8 +254,9 @@ TEST(ArtLayout, ALegendWithNoRoomIsLeftOutAndReported) {
         if (control == placed.end()) continue;
         const kvart::Legend victim = *control;
         kvart::Manifest m = first.plan.manifest;
+        // One word wider than any gauge: no panel, however empty, has room.
         std::string huge;
-        for (int i = 0; i < 40; ++i) huge += "VERYLONGWORD ";
+        for (int i = 0; i < 80; ++i) huge += "VERYLONGWORD";
         std::erase_if(m.legends, [&](const kvart::LegendRow& r) { return r.tooltip == victim.control; });
         m.legends.push_back({first.plan.layouts.front().gauge, victim.control, huge, {}, 0});
         Planned p = plan_of(name, m);

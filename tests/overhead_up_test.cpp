@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/connect_log.h"
 #include "tests/overhead_fixture.h"
 
 namespace {
@@ -13,16 +14,6 @@ using overhead_test::connect_order;
 using overhead_test::NamedWriteWatch;
 
 class OhUp : public overhead_test::Overhead {};
-
-// Every name handed to ConnectVariableByName, in order.
-struct ConnectLog {
-    static inline std::vector<std::string>* names = nullptr;
-    static inline kv::ConnectVariableFn original = nullptr;
-    static void KV_CALL hook(kv::ModuleVar* record, const char* name) {
-        names->push_back(name ? name : "(null)");
-        original(record, name);
-    }
-};
 
 TEST_F(OhUp, GaugeTableHoldsTheOverheadGaugesInOrder) {
     auto gauges = module.gauges();
@@ -56,10 +47,8 @@ TEST_F(OhUp, GaugeTableHoldsTheOverheadGaugesInOrder) {
 }
 
 TEST_F(OhUp, ConnectRoutineNamesAll288CellsInOrderOnServices14_16_17) {
-    std::vector<std::string> log;
-    ConnectLog::names = &log;
-    ConnectLog::original = host.panels()->connect_variable_by_name;
-    host.panels()->connect_variable_by_name = &ConnectLog::hook;
+    test_logs::ConnectLog connects(host);
+    std::vector<std::string>& log = connects.names;
     const std::vector<std::string> expected = connect_order();
     ASSERT_EQ(expected.size(), 288u);
 
@@ -72,7 +61,6 @@ TEST_F(OhUp, ConnectRoutineNamesAll288CellsInOrderOnServices14_16_17) {
         up.service(s);
         EXPECT_EQ(log, expected) << "service " << s;
     }
-    host.panels()->connect_variable_by_name = ConnectLog::original;
 }
 
 TEST_F(OhUp, OhDnStaysDarkUntilOhUpConnects) {

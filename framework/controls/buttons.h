@@ -44,6 +44,19 @@ struct PushButtons : RowAreas<R, PushButtons<R>> {
     static void act(size_t i, uint32_t) { R[i].cell->set(1); }
 };
 
+// Two-way pulse areas (one half of a knob or rocker): set the request cell
+// to 1 on the click and on every repeat while held.
+struct PulseRow {
+    IntCell* cell;
+    Box area;
+    int32_t cursor;
+};
+template <const auto& R>
+struct PulseButtons : RowAreas<R, PulseButtons<R>> {
+    static constexpr AreaSpec area_of(const PulseRow& r) { return {r.area, r.cursor, kClickRepeat}; }
+    static void act(size_t i, uint32_t) { R[i].cell->set(1); }
+};
+
 // Click areas that step a multi-position cell one way (see step()).
 struct StepRow {
     IntCell* cell;

@@ -9,12 +9,26 @@
 //   switches.h  guarded switches, the whole-gauge area, spring-loaded cells
 //   buttons.h   press-and-hold, push and step areas
 //   needles.h   dials, needles and day/lit pairs, meters, selectors, valves
+//   chains.h    instruments drawn as a column of elements, each over the last
+//   angles.h    needles without a table whose value is the angle
+//   counters.h  floor-rule remainders and digits
+//   drums.h     digit strips behind windows (moving images)
+//   readings.h  value shapes shared by callbacks and tooltip numbers
+//   tooltips.h  format tooltips with number arguments
+//   knobs.h     knobs turning an angle the module keeps, with repeats
 #pragma once
 
+#include "framework/controls/angles.h"
 #include "framework/controls/buttons.h"
 #include "framework/controls/cells.h"
+#include "framework/controls/chains.h"
+#include "framework/controls/counters.h"
+#include "framework/controls/drums.h"
 #include "framework/controls/icons.h"
+#include "framework/controls/knobs.h"
 #include "framework/controls/lighting.h"
 #include "framework/controls/lists.h"
 #include "framework/controls/needles.h"
+#include "framework/controls/readings.h"
 #include "framework/controls/switches.h"
+#include "framework/controls/tooltips.h"

@@ -145,6 +145,13 @@ constexpr auto mouse_list(const std::array<MouseRect, T>& tips, const std::array
     return concat(std::array{mouse_parent(0, 0, 0, 0)}, tips, acts, std::array{mouse_end_parent(), mouse_end()});
 }
 
+// A list whose tooltip parents and action areas interleave: the outer parent
+// around the blocks in the order given.
+template <class... Blocks>
+constexpr auto mouse_list_of(const Blocks&... blocks) {
+    return concat(std::array{mouse_parent(0, 0, 0, 0)}, blocks..., std::array{mouse_end_parent(), mouse_end()});
+}
+
 template <class Data>
 Data& icon_data(ElementHeader* e) {
     return bound_data<IconElement, Data>(e);

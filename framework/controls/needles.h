@@ -26,6 +26,15 @@ struct Dial {
         for (const DialPoint& p : list) points[count++] = p;
     }
 };
+// A dial written as offsets from its needle's pivot.
+constexpr Dial around(Point pivot, Dial offsets) {
+    for (uint32_t k = 0; k < offsets.count; ++k) {
+        offsets.points[k].x += pivot.x;
+        offsets.points[k].y += pivot.y;
+    }
+    return offsets;
+}
+
 // A needle bitmap and the pivot inside it.
 struct NeedleArt {
     uint32_t bitmap;
@@ -36,16 +45,20 @@ struct PairArt {
     NeedleArt day, lit;
 };
 
+// A dial's points as the host reads them, the host's working word zero.
+constexpr std::array<NonlinearityPoint, 15> points_of(const Dial& d) {
+    std::array<NonlinearityPoint, 15> t{};
+    for (uint32_t k = 0; k < d.count; ++k) t[k] = {d.points[k].x, d.points[k].y, d.points[k].value, 0.0};
+    return t;
+}
+
 // The dial tables of a family's rows, as writable static data: the host keeps
 // a working word in every point.
 template <const auto& R>
 struct DialTables {
     using Table = std::array<NonlinearityPoint, 15>;
-    static constinit inline std::array<Table, std::size(R)> tables = per_row<Table>(R, [](const auto& r, size_t) {
-        Table t{};
-        for (uint32_t k = 0; k < r.dial.count; ++k) t[k] = {r.dial.points[k].x, r.dial.points[k].y, r.dial.points[k].value, 0.0};
-        return t;
-    });
+    static constinit inline std::array<Table, std::size(R)> tables =
+        per_row<Table>(R, [](const auto& r, size_t) { return points_of(r.dial); });
 };
 
 // What a row's needle is, apart from its art, look and callback.

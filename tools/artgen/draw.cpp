@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <optional>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -158,6 +160,41 @@ void draw_dial(cairo_t* cr, const DialFace& d, const Look& lk) {
     cairo_restore(cr);
 }
 
+// Faces under needles without a table, from the manifest's `faces="x,y,r,n
+// ..."`: a disc of radius r at (x, y) with n numbers clockwise from 12
+// o'clock (0 ... n-1 at the marks, a 12-number face with 12 at the top) and a
+// tick at every mark and half mark.
+void draw_plain_faces(cairo_t* cr, const Picture& p, const Look& lk) {
+    if (!p.row || !p.row->has("faces")) return;
+    std::istringstream in(p.row->option("faces"));
+    std::string face;
+    while (in >> face) {
+        double x = 0, y = 0, r = 0;
+        int n = 0;
+        if (std::sscanf(face.c_str(), "%lf,%lf,%lf,%d", &x, &y, &r, &n) != 4 || r <= 0 || n <= 0) continue;
+        x -= p.origin_x;
+        y -= p.origin_y;
+        cairo_arc(cr, x + 0.5, y + 0.5, r, 0, 2 * kPi);
+        set(cr, lk.dial);
+        cairo_fill(cr);
+        set(cr, lk.ink);
+        for (int k = 0; k < 2 * n; ++k) {
+            const double a = k * kPi / n - kPi / 2;
+            const double inner = k % 2 ? r * 0.9 : r * 0.8;
+            cairo_set_line_width(cr, k % 2 ? 1.0 : 2.0);
+            cairo_move_to(cr, x + 0.5 + inner * std::cos(a), y + 0.5 + inner * std::sin(a));
+            cairo_line_to(cr, x + 0.5 + r * 0.98 * std::cos(a), y + 0.5 + r * 0.98 * std::sin(a));
+            cairo_stroke(cr);
+        }
+        font(cr, std::max(7.0, r * 0.2));
+        for (int k = 0; k < n; ++k) {
+            const double a = 2 * kPi * k / n - kPi / 2;
+            const int number = n == 12 && k == 0 ? 12 : k;
+            centred_text(cr, std::to_string(number), x + 0.5 + r * 0.66 * std::cos(a), y + 0.5 + r * 0.66 * std::sin(a));
+        }
+    }
+}
+
 void draw_panel(cairo_t* cr, const Picture& p, bool lit) {
     const Look lk = look(lit, p.lit_ink);
     const double w = p.size.width, h = p.size.height;
@@ -191,6 +228,7 @@ void draw_panel(cairo_t* cr, const Picture& p, bool lit) {
     for (const Legend& l : p.legends) draw_legend(cr, l, p.origin_x, p.origin_y);
     // Dial faces under the needles that turn on this picture.
     for (const DialFace& d : dial_faces(p)) draw_dial(cr, d, lk);
+    draw_plain_faces(cr, p, lk);
     if (p.row && p.row->has("label")) {
         set(cr, lk.text);
         font(cr, 14);
@@ -269,7 +307,10 @@ void draw_wheel(cairo_t* cr, const Picture& p, bool lit) {
 // ------------------------------------------------------------------ pointers
 
 // A pointer from the pivot along +x, `length` long, in the picture's pixels.
-void draw_pointer(cairo_t* cr, double px, double py, double length, double half_width, const Look& lk) {
+// `hub_room`: how far the hub may reach from the pivot before it meets the
+// bitmap's edge.
+void draw_pointer(cairo_t* cr, double px, double py, double length, double half_width, const Look& lk,
+                  double hub_room = 1e9) {
     const double tail = std::min(length * 0.25, std::max(px, 0.0));
     const double w = std::max(1.2, half_width);
     cairo_new_path(cr);
@@ -282,7 +323,7 @@ void draw_pointer(cairo_t* cr, double px, double py, double length, double half_
     cairo_close_path(cr);
     set(cr, lk.ink);
     cairo_fill(cr);
-    const double hub = std::max(1.5, std::min(w + 1.5, 4.0));
+    const double hub = std::min(std::max(1.5, std::min(w + 1.5, 4.0)), std::max(1.0, hub_room));
     cairo_arc(cr, px, py, hub, 0, 2 * kPi);
     set(cr, lk.metal_dark);
     cairo_fill(cr);
@@ -308,7 +349,9 @@ void draw_needle(cairo_t* cr, const Picture& p, const Look& lk, bool up) {
     }
     const double length = up ? std::min(p.length, double(p.pivot_y)) : std::min(p.length, w - 1 - p.pivot_x);
     const double room = up ? std::min(px, w - px) : std::min(py, h - py);
-    draw_pointer(cr, px, py, length, std::min(room - 0.5, std::max(1.5, length * 0.06)), lk);
+    // The hub stays inside the bitmap, so that its corners stay clear.
+    const double hub_room = std::min({px, py, w - px, h - py}) - 0.5;
+    draw_pointer(cr, px, py, length, std::min(room - 0.5, std::max(1.5, length * 0.06)), lk, hub_room);
 }
 
 void draw_knob(cairo_t* cr, const Picture& p, const Look& lk) {
@@ -597,6 +640,29 @@ void draw_drum(cairo_t* cr, const Picture& p, const Look& lk) {
     cairo_paint(cr);
     const bool vertical = m->y_start != m->y_end || m->x_start == m->x_end;
     const double a = vertical ? m->y_start : m->x_start, b = vertical ? m->y_end : m->x_end;
+    if (p.row && p.row->has("step")) {
+        // A digit every `step` of value, each where the value puts it in the
+        // window: the window's centre travels from the strip's near end
+        // (value a) to its far end (value b). `shift` moves the digits against
+        // the values; a cell before digit 0 stays blank.
+        const double step = p.row->number("step", 1);
+        const double shift = p.row->number("shift", 0);
+        const std::optional<Size> window = p.row->size;
+        const double along = vertical ? h : w;
+        const double win = window ? (vertical ? window->height : window->width) : along;
+        const double travel = along - win;
+        const double pitch = travel * step / std::fabs(b - a);
+        set(cr, lk.ink);
+        font(cr, std::min(pitch, vertical ? w : h) * 0.85);
+        const int cells = int(std::lround(std::fabs(b - a) / step));
+        for (int k = -1; k <= cells + 1; ++k) {
+            const long n = std::lround(k + shift);
+            if (n < 0) continue;
+            const double c = win / 2 + k * pitch;
+            centred_text(cr, std::to_string(n % 10), vertical ? w / 2 : c, vertical ? c : h / 2);
+        }
+        return;
+    }
     const int cells = std::max(1, int(std::ceil(std::fabs(b - a) - 1e-9)) + 1);
     const double cell = (vertical ? h : w) / cells;
     set(cr, lk.ink);
@@ -609,6 +675,35 @@ void draw_drum(cairo_t* cr, const Picture& p, const Look& lk) {
         const double c = (k + 0.5) * cell;
         centred_text(cr, std::to_string(digit), vertical ? w / 2 : c, vertical ? c : h / 2);
     }
+}
+
+// A round bezel over a card: a ring out to the bitmap's edge around a clear
+// middle (`hole=` its radius), with a lubber mark at 12 o'clock; frame 1 (or
+// a lit record) in the lit look.
+void draw_bezel(cairo_t* cr, const Picture& p) {
+    const Look lk = look(p.lit || p.frame == 1);
+    const double w = p.size.width, h = p.size.height;
+    // Centred on the bitmap, or at `centre=X,Y` (the pivot of the card below
+    // when it is not the bitmap's middle); `radius=` the ring's outer edge.
+    double cx = w / 2, cy = h / 2;
+    if (p.row && p.row->has("centre")) std::sscanf(p.row->option("centre").c_str(), "%lf,%lf", &cx, &cy);
+    const double r = p.row ? p.row->number("radius", std::min(w, h) / 2 - 0.5) : std::min(w, h) / 2 - 0.5;
+    const double hole = p.row ? p.row->number("hole", r * 0.86) : r * 0.86;
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    cairo_arc_negative(cr, cx, cy, hole, 2 * kPi, 0);
+    set(cr, lk.metal_dark);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 1);
+    cairo_arc(cr, cx, cy, hole + 0.5, 0, 2 * kPi);
+    set(cr, lk.ink);
+    cairo_stroke(cr);
+    // Lubber mark: a small triangle pointing into the middle.
+    const double t = std::max(3.0, (r - hole) * 0.9);
+    cairo_move_to(cr, cx - t / 2, cy - r + 1);
+    cairo_line_to(cr, cx + t / 2, cy - r + 1);
+    cairo_line_to(cr, cx, cy - hole + 2);
+    cairo_close_path(cr);
+    cairo_fill(cr);
 }
 
 void draw_window(cairo_t* cr, const Picture& p) {
@@ -669,6 +764,15 @@ void draw_card(cairo_t* cr, const Picture& p, const Look& lk) {
     set(cr, lk.dial);
     cairo_fill(cr);
     set(cr, lk.ink);
+    if (!p.uses.empty() && p.uses.front().element->kind == kv::kNeedle) {
+        // A card turned as a needle: its marks crisp, in the one ink colour
+        // (a needle shown self-lit draws in the lit colour, unblended).
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        cairo_font_options_t* crisp = cairo_font_options_create();
+        cairo_font_options_set_antialias(crisp, CAIRO_ANTIALIAS_NONE);
+        cairo_set_font_options(cr, crisp);
+        cairo_font_options_destroy(crisp);
+    }
     font(cr, std::max(6.0, r * 0.12));
     static const char* kNames[] = {"N", "3", "6", "E", "12", "15", "S", "21", "24", "W", "30", "33"};
     for (int deg = 0; deg < 360; deg += 5) {
@@ -735,6 +839,7 @@ Image8 render(const Picture& p) {
     else if (s == "window") draw_window(cr, p);
     else if (s == "ball" && kind == kv::kSprite) draw_ball(cr, p);
     else if (s == "card") draw_card(cr, p, lk);
+    else if (s == "bezel") draw_bezel(cr, p);
     else if (s == "plate" || s == "drum" || s == "ball") draw_plate(cr, p, lk);
     else if (s == "lever") draw_lever(cr, p, lk);
     else throw std::runtime_error("no drawing for style '" + s + "'");
