@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "tests/overhead_fixture.h"
+#include "tests/connect_log.h"
 
 namespace {
 
@@ -15,14 +16,6 @@ using overhead_test::NamedWriteWatch;
 class OhUp : public overhead_test::Overhead {};
 
 // Every name handed to ConnectVariableByName, in order.
-struct ConnectLog {
-    static inline std::vector<std::string>* names = nullptr;
-    static inline kv::ConnectVariableFn original = nullptr;
-    static void KV_CALL hook(kv::ModuleVar* record, const char* name) {
-        names->push_back(name ? name : "(null)");
-        original(record, name);
-    }
-};
 
 TEST_F(OhUp, GaugeTableHoldsTheOverheadGaugesInOrder) {
     auto gauges = module.gauges();

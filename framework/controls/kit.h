@@ -9,12 +9,31 @@
 //   switches.h  guarded switches, the whole-gauge area, spring-loaded cells
 //   buttons.h   press-and-hold, push and step areas
 //   needles.h   dials, needles and day/lit pairs, meters, selectors, valves
+//   shapes.h    value shaping as data: clamp, remainder, scale, floor
+//   lit_rules.h main-panel lighting rules: day/lit pairs, self-lit, faces,
+//               the level overlay; warning lights
+//   shaped_needles.h  needles showing a shaped double cell
+//   drums.h     moving images: counter drums, bars, strip cards
+//   sprites.h   sprites: attitude balls, deviation bars
+//   levers.h    display sliders
+//   knobs.h     step knobs, pulse, hold and cycle areas
+//   tooltips.h  tooltips with live numbers and texts
+//   panel_services.h  a main panel's gauge callback: connect once, windows
 #pragma once
 
 #include "framework/controls/buttons.h"
 #include "framework/controls/cells.h"
+#include "framework/controls/drums.h"
 #include "framework/controls/icons.h"
+#include "framework/controls/knobs.h"
+#include "framework/controls/levers.h"
+#include "framework/controls/lit_rules.h"
 #include "framework/controls/lighting.h"
 #include "framework/controls/lists.h"
 #include "framework/controls/needles.h"
+#include "framework/controls/panel_services.h"
+#include "framework/controls/shaped_needles.h"
+#include "framework/controls/shapes.h"
+#include "framework/controls/sprites.h"
 #include "framework/controls/switches.h"
+#include "framework/controls/tooltips.h"

@@ -411,6 +411,23 @@ void draw_plate(cairo_t* cr, const Picture& p, const Look& lk) {
     text_block(cr, text, w / 2, h / 2, w - 4, h - 4, std::min(12.0, h / 3));
 }
 
+// A command bar seen through an instrument's window: a line through the
+// middle of the strip, across it when the strip is taller than wide (a bar
+// moving up and down), along it otherwise.
+void draw_bar(cairo_t* cr, const Picture& p, const Look& lk) {
+    const double w = p.size.width, h = p.size.height;
+    cairo_set_line_width(cr, 3);
+    if (h >= w) {
+        cairo_move_to(cr, w * 0.15, h / 2);
+        cairo_line_to(cr, w * 0.85, h / 2);
+    } else {
+        cairo_move_to(cr, w / 2, h * 0.15);
+        cairo_line_to(cr, w / 2, h * 0.85);
+    }
+    set(cr, lk.ink);
+    cairo_stroke(cr);
+}
+
 void draw_lever(cairo_t* cr, const Picture& p, const Look& lk) {
     const double w = p.size.width, h = p.size.height;
     rounded_rect(cr, 0, 0, w, h, std::min(w, h) * 0.3);
@@ -737,6 +754,7 @@ Image8 render(const Picture& p) {
     else if (s == "card") draw_card(cr, p, lk);
     else if (s == "plate" || s == "drum" || s == "ball") draw_plate(cr, p, lk);
     else if (s == "lever") draw_lever(cr, p, lk);
+    else if (s == "bar") draw_bar(cr, p, lk);
     else throw std::runtime_error("no drawing for style '" + s + "'");
     return quantise(surface.get());
 }
