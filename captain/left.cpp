@@ -65,6 +65,103 @@ constinit auto g_attitude_parts = element_list<Ball, Bank, Bars, AttitudeOverlay
 constexpr LitFaceRow kAttitudeFace[] = {{1044, {686, 755}, 0x83, g_attitude_parts.data()}};
 using Attitude = LitFaces<kAttitudeFace, &g_main, kNight>;
 
+// ---------------------------------------------- horizontal situation indicator
+
+constexpr Point kHsiPivot = {748, 1033};
+constexpr ShapedRow hsi_needle(RealCell* cell, Shape shape, uint32_t day, uint32_t lit, Point pivot,
+                               RealCell* shown_by = nullptr) {
+    return {.cell = cell, .shape = shape, .day = {day, pivot}, .lit = {lit, pivot}, .at = kHsiPivot, .gate = shown_by};
+}
+constexpr ShapedRow kHsiNeedles[] = {
+    hsi_needle(real("f004Main2Var"), kAsRead, 1188, 1210, {13, 78}),
+    hsi_needle(real("f004Main3Var"), kNegated, 1189, 1211, {56, 57}),
+    hsi_needle(real("f004Main3Var"), kNegated, 1192, 1214, {6, 24}, real("b004Main1Var")),
+    hsi_needle(real("f004Main3Var"), kNegated, 1193, 1215, {5, -16}, real("b004Main2Var")),
+    hsi_needle(real("f004Main6Var"), kAsRead, 1191, 1213, {8, 80}),
+    hsi_needle(real("f004Main4Var"), kNegated, 1190, 1212, {5, 56}),
+};
+constexpr SpriteRow kDeviationBar[] = {
+    {.x = sprite_axis(real("f004Main5Var"), kAsRead, 1.0), .rotation = sprite_axis(real("f004Main3Var"), kAsRead, 1.0),
+     .texture_scale = 1.0, .day = 1194, .lit = 1216, .at = {693, 978}, .centre = kHsiPivot},
+};
+constexpr LitFaceRow kHsiOverlay[] = {{1173, {733, 1018}}};
+constexpr MovingRow kHsiCounters[] = {
+    drum(real("f008MainVar"), digit(1), 0, 9, 1185, 1207, {832, 977}),
+    drum(real("f008MainVar"), digit(10), 0, 9, 1183, 1205, {825, 977}),
+    drum(real("f008MainVar"), digit(100, true), 0, 9, 1181, 1203, {817, 977}),
+    drum(real("f007MainVar"), {.mod = 10}, 0, 9, 1179, 1201, {671, 975}),  // rolls between digits
+    drum(real("f007MainVar"), digit(10), 0, 9, 1177, 1199, {663, 977}),
+    drum(real("f007MainVar"), digit(100, true), 0, 9, 1175, 1197, {654, 977}),
+};
+// The counter flag's cell is never named: the flag stays hidden and looks
+// nothing up.
+constexpr LightRow kCounterFlag[] = {{nullptr, 1196, {653, 979}, 0x83, kNoLook, nullptr, 1218}};
+constexpr ShapedRow kHsiKnobs[] = {
+    step_knob(real("f006MainVar"), {1007, {18, 17}}, {1008, {18, 17}}, {830, 1100}),
+    step_knob(real("f005MainVar"), {1005, {16, 18}}, {1006, {16, 18}}, {669, 1102}),
+};
+constexpr PictureRow kHsiTopStatic[] = {{1257, {746, 953}, 0x3}};
+constexpr PictureRow kHsiTopIcon[] = {{1256, {749, 951}, 0x83}};
+using HsiNeedles = ShapedNeedles<kHsiNeedles, &g_main, kNight>;
+using DeviationBar = Sprites<kDeviationBar, &g_main, kNight>;
+using HsiOverlay = LitFaces<kHsiOverlay, &g_main, kNight>;
+using HsiCounters = MovingImages<kHsiCounters, &g_main, kNight>;
+using CounterFlag = WarningLights<kCounterFlag, &g_main, kNight, true>;
+using HsiKnobs = ShapedNeedles<kHsiKnobs, &g_main, kNight>;
+using HsiTopStatic = StaticPictures<kHsiTopStatic, &g_main>;
+using HsiTopIcon = FixedIcons<kHsiTopIcon, &g_main>;
+constinit auto g_hsi_parts = element_list<HsiNeedles, DeviationBar, HsiOverlay, HsiCounters, CounterFlag, HsiKnobs,
+                                          HsiTopStatic, HsiTopIcon>();
+constexpr ShapedRow kHsiCard[] = {
+    carrying(hsi_needle(real("f004Main1Var"), kAsRead, 1187, 1209, {80, 78}), g_hsi_parts.data()),
+};
+using Hsi = ShapedNeedles<kHsiCard, &g_main, kNight>;
+
+// ---------------------------------------------- radio magnetic indicator
+
+constexpr Point kRmiPivot = {388, 1111};
+constexpr LitFaceRow kRmiFlagFace[] = {
+    {1161, {348, 1071}, 0x3},
+    {1163, {374, 1085}, 0x3, nullptr, real("b012MainVar")},  // the flag: shown while its cell is set
+};
+constexpr ShapedRow kRmiCard[] = {
+    {.cell = real("f012Main3Var"), .shape = kAsRead, .day = {1167, {63, 63}}, .lit = {1171, {63, 63}}, .at = kRmiPivot},
+};
+constexpr LitFaceRow kRmiFace[] = {{1159, {323, 1044}, 0x3}};
+constexpr ShapedRow kRmiPointers[] = {
+    {.cell = real("f012Main2Var"), .shape = kAsRead, .day = {1166, {8, 54}}, .lit = {1170, {8, 54}}, .at = kRmiPivot},
+    {.cell = real("f012Main1Var"), .shape = kAsRead, .day = {1165, {5, 53}}, .lit = {1169, {5, 53}}, .at = kRmiPivot},
+};
+using RmiFlagFace = LitFaces<kRmiFlagFace, &g_main, kNight>;
+using RmiCard = ShapedNeedles<kRmiCard, &g_main, kNight>;
+using RmiFace = LitFaces<kRmiFace, &g_main, kNight>;
+using RmiPointers = ShapedNeedles<kRmiPointers, &g_main, kNight>;
+constinit auto g_rmi_parts = element_list<RmiFlagFace, RmiCard, RmiFace, RmiPointers>();
+constexpr ShapedRow kRmiWheel[] = {
+    {.cell = real("f012Main4Var"), .shape = kAsRead, .day = {1168, {21, 21}}, .lit = {1172, {21, 21}},
+     .at = {418, 1089},
+     .dial = {{394, 1089, 0}, {401, 1074, 1}, {412, 1068, 2}, {426, 1069, 3}, {435, 1077, 4}, {439, 1089, 5},
+              {434, 1102, 6}, {421, 1110, 7}, {409, 1108, 8}, {399, 1100, 9}},
+     .below = g_rmi_parts.data()},
+};
+using Rmi = ShapedNeedles<kRmiWheel, &g_main, kNight>;
+
+// ----------------------------------------- dual radio magnetic indicator
+
+constexpr Point kDualPivot = {544, 1116};
+constexpr ShapedRow kDualPointers[] = {
+    {.cell = real("f011Main3Var"), .shape = kAsRead, .day = {1222, {6, 55}}, .lit = {1227, {6, 55}}, .at = kDualPivot},
+    {.cell = real("f011Main2Var"), .shape = kAsRead, .day = {1221, {9, 44}}, .lit = {1226, {9, 44}}, .at = kDualPivot},
+    {.cell = real("f011Main1Var"), .shape = kAsRead, .day = {1220, {5, 45}}, .lit = {1225, {5, 45}}, .at = kDualPivot},
+};
+using DualPointers = ShapedNeedles<kDualPointers, &g_main, kNight>;
+constinit auto g_dual_parts = element_list<DualPointers>();
+constexpr ShapedRow kDualCard[] = {
+    {.cell = real("f011Main4Var"), .shape = kAsRead, .day = {1223, {52, 53}}, .lit = {1228, {52, 53}}, .at = kDualPivot,
+     .below = g_dual_parts.data()},
+};
+using DualRmi = ShapedNeedles<kDualCard, &g_main, kNight>;
+
 // -------------------------------------------------------------- altimeter
 
 // A = f019Main1Var feet, P = f019Main2Var hundredths of inHg.
@@ -138,6 +235,44 @@ constexpr ShapedRow kVerticalSpeed[] = {
 };
 using VerticalSpeed = ShapedNeedles<kVerticalSpeed, &g_main, kNight>;
 
+// ------------------------------------------------- dial above the altimeter
+
+constexpr ShapedRow kCabinNeedle[] = {
+    {.cell = real("f071MainVar"), .shape = kAsRead, .day = {1252, {20, 6}}, .at = {940, 676},
+     .dial = {{939, 713, 0}, {909, 697, 10000}, {905, 661, 20000}, {939, 638, 30000}, {973, 660, 40000},
+              {972, 693, 50000}}},
+};
+using CabinNeedle = ShapedNeedles<kCabinNeedle, &g_main, kNight, false>;
+constinit auto g_cabin_parts = element_list<CabinNeedle>();
+constexpr LitFaceRow kCabinFace[] = {{1250, {900, 636}, 0x83, g_cabin_parts.data()}};
+using CabinDial = LitFaces<kCabinFace, &g_main, kNight>;
+
+// ---------------------------------------------------------- chronometer
+
+constexpr Point kClockPivot = {408, 799};
+constexpr Dial kTwelve = {{408, 758, 0}, {449, 798, 3}, {408, 839, 6}, {366, 799, 9}};
+constexpr Dial kSixty = {{408, 758, 0}, {449, 798, 15}, {408, 839, 30}, {366, 799, 45}};
+constexpr ShapedRow clock_hand(const char* name, uint32_t day, uint32_t lit, Point pivot, Dial dial) {
+    return {.cell = real(name), .shape = kAsRead, .day = {day, pivot}, .lit = {lit, pivot}, .at = kClockPivot,
+            .dial = dial};
+}
+constexpr ShapedRow kClockHands[] = {
+    clock_hand("f015Main1Var", 1115, 1120, {5, 6}, kTwelve),
+    clock_hand("f015Main2Var", 1116, 1121, {4, 5}, kSixty),
+    clock_hand("f015Main3Var", 1117, 1122, {19, 4}, kSixty),
+};
+using ClockHands = ShapedNeedles<kClockHands, &g_main, kNight>;
+constinit auto g_clock_parts = element_list<ClockHands>();
+constexpr ShapedRow kClockMarker[] = {
+    carrying(clock_hand("f015Main4Var", 1118, 1123, {-22, 4}, kTwelve), g_clock_parts.data()),
+};
+using Chronometer = ShapedNeedles<kClockMarker, &g_main, kNight>;
+
+// ------------------------------------------------------ magnetic compass
+
+constexpr MovingRow kCompass[] = {{{360, 0, from(real("fCompassHdgVar"))}, {0, 1, fixed(0)}, 1245, 1247, {1073, 33}}};
+using Compass = MovingImages<kCompass, &g_main, kNight>;
+
 // ---------------------------------------------------------------- knobs
 
 // The knob at the standby indicator's lower right corner does not turn.
@@ -149,6 +284,87 @@ constexpr ShapedRow kAltimeterKnob[] = {
     step_knob(real("f020MainVar"), {1017, {11, 12}}, {1018, {11, 12}}, {886, 866}),
 };
 using AltimeterKnob = ShapedNeedles<kAltimeterKnob, &g_main, kNight>;
+constexpr ShapedRow kCentreKnob[] = {step_knob(real("f002MainVar"), {1003, {20, 20}}, {1004, {20, 20}}, {830, 901})};
+using CentreKnob = ShapedNeedles<kCentreKnob, &g_main, kNight>;
+constexpr ShapedRow kClockKnob[] = {step_knob(real("f016MainVar"), {1013, {12, 12}}, {1014, {12, 12}}, {365, 842})};
+using ClockKnob = ShapedNeedles<kClockKnob, &g_main, kNight>;
+constexpr LitFaceRow kClockButton[] = {{1015, {435, 750}}};
+using ClockButton = LitFaces<kClockButton, &g_main, kNight>;
+
+// ------------------------------------------ lights, switches and selector
+
+constexpr LightRow kLights[] = {
+    {cell("b024MainVar"), 1019, {250, 713}},          // door open
+    {cell("b025MainVar"), 1020, {532, 698}},          // above the airspeed indicator
+    {cell("b027MainVar"), 1244, {249, 1165}, 0x87},   // selcal
+    {cell("b028MainVar"), 1022, {670, 1157}},         // autopilot off
+    {cell("b030MainVar"), 1023, {990, 1141}},         // marker beacons, left to right
+    {cell("b031MainVar"), 1024, {1027, 1140}},
+    {cell("b032MainVar"), 1025, {1066, 1141}},
+};
+using Lights = WarningLights<kLights, &g_main, kNight>;
+constexpr PositionRow kSwitches[] = {
+    {cell("b034MainVar"), 1026, 1028, {976, 1043}},
+    {cell("b035MainVar"), 1030, 1032, {1030, 1050}},
+    {cell("b036MainVar"), 1034, 1036, {1061, 752}},
+};
+using Switches = PositionPairs<kSwitches, &g_main, kNight>;
+
+// The selector: two knob pictures (positions 0 and 1, positions 2 and 3), day
+// and lit, exactly one shown; all four point at the position.
+constexpr Dial kSelectorDial = {{1027, 903, 0}, {1030, 854, 1}, {1109, 858, 2}, {1108, 899, 3}};
+constexpr ShapedRow selector_knob(uint32_t bitmap, Look half, uint32_t flags, int32_t lo, int32_t hi) {
+    return {.cell = nullptr, .shape = kAsRead, .day = {bitmap, {35, 34}}, .at = {1068, 882}, .dial = kSelectorDial,
+            .flags = flags, .look = half, .band = {cell("i037MainVar"), lo, hi}, .int_cell = cell("i037MainVar")};
+}
+constexpr int32_t kLowest = -2147483647 - 1, kHighest = 2147483647;
+constexpr ShapedRow kSelectorRest[] = {
+    selector_knob(1040, kDayHalf, 0x83, 2, kHighest),
+    selector_knob(1039, kLitHalf, 0x87, kLowest, 1),
+    selector_knob(1041, kLitHalf, 0x87, 2, kHighest),
+};
+using SelectorRest = ShapedNeedles<kSelectorRest, &g_main, kNight, false>;
+constinit auto g_selector_parts = element_list<SelectorRest>();
+constexpr ShapedRow kSelectorFirst[] = {carrying(selector_knob(1038, kDayHalf, 0x83, kLowest, 1), g_selector_parts.data())};
+using Selector = ShapedNeedles<kSelectorFirst, &g_main, kNight, false>;
+
+constexpr LightRow kMoreLights[] = {
+    {cell("b038MainVar"), 1042, {1043, 711}},          // master fire
+    {cell("b039MainVar"), 1043, {1147, 1157}},         // engine low oil quantity
+    {cell("b029_1MainVar"), 1232, {787, 1168}, 0x87},  // fuel correction, left to right
+    {cell("b029_2MainVar"), 1233, {826, 1167}, 0x87},
+    {cell("b029_3MainVar"), 1234, {866, 1166}, 0x87},
+    {cell("b029_4MainVar"), 1235, {909, 1166}, 0x87},
+};
+using MoreLights = WarningLights<kMoreLights, &g_main, kNight>;
+
+constexpr LevelIconRow kChart[] = {{cell("bChartVar"), 1229, {23, 888}, 3, 0x3}};
+using Chart = LevelIcons<kChart, &g_main, kNight>;
+
+// -------------------------------------------------------- trim indicator
+
+constexpr ShapedRow trim_needle(const char* name, uint32_t bitmap, Point pivot, Point at, int32_t mode, Dial dial) {
+    return {.cell = real(name), .shape = kAsRead, .day = {bitmap, pivot}, .at = at, .dial = dial,
+            .band = {cell("iTrimModeVar"), mode, mode, true}};
+}
+constexpr ShapedRow kTrimNeedles[] = {
+    trim_needle("fElevatorTrimVar", 1242, {12, 3}, {1061, 998}, 0,
+                {{1061, 1033, -35}, {1046, 1028, -25}, {1040, 1025, -20}, {1034, 1020, -15}, {1029, 1013, -10},
+                 {1026, 1004, -5}, {1025, 997, 0}, {1026, 989, 5}, {1030, 981, 10}, {1034, 973, 15},
+                 {1040, 968, 20}, {1047, 964, 25}, {1061, 963, 35}}),
+    trim_needle("fRudderTrimVar", 1242, {12, 3}, {1061, 998}, 1,
+                {{1027, 989, -25}, {1031, 980, -20}, {1035, 973, -15}, {1043, 967, -10}, {1052, 963, -5},
+                 {1062, 962, 0}, {1070, 964, 5}, {1080, 968, 10}, {1088, 975, 15}, {1093, 981, 20},
+                 {1096, 989, 25}}),
+    trim_needle("fAileronTrimVar", 1243, {0, 3}, {1058, 998}, 2,
+                {{1040, 1026, -20}, {1031, 1014, -10}, {1026, 998, 0}, {1029, 981, 10}, {1038, 970, 20}}),
+    trim_needle("fAileronTrimVar", 1243, {0, 3}, {1064, 998}, 2,
+                {{1083, 970, 20}, {1092, 981, 10}, {1096, 998, 0}, {1092, 1014, -10}, {1082, 1025, -20}}),
+};
+using TrimNeedles = ShapedNeedles<kTrimNeedles, &g_main, kNight, false>;
+constinit auto g_trim_parts = element_list<TrimNeedles>();
+constexpr ModeFaceRow kTrimFace[] = {{cell("iTrimModeVar"), 3, 1236, {1021, 958}, 0x83, g_trim_parts.data()}};
+using Trim = ModeFaces<kTrimFace, &g_main, kNight>;
 
 // ------------------------------------------------------------- tooltips
 
@@ -222,8 +438,10 @@ using SwitchesAndLamp = PulseAreas<kSwitchesAndLamp>;
 
 // ----------------------------------------------------------------- gauge
 
-constinit auto g_subtrees = element_list<StandbyAttitude, Attitude, Altimeter, RadarAltimeter, Airspeed,
-                                         VerticalSpeed, StandbyKnob, RadarKnob, AltimeterKnob>();
+constinit auto g_subtrees = element_list<StandbyAttitude, Attitude, Hsi, Rmi, DualRmi, Altimeter, CabinDial,
+                                         RadarAltimeter, Airspeed, Chronometer, VerticalSpeed, Compass, CentreKnob,
+                                         StandbyKnob, RadarKnob, ClockKnob, ClockButton, AltimeterKnob, Lights,
+                                         Switches, Selector, MoreLights, Chart, Trim>();
 static_assert(g_subtrees.size() - 1 <= 120, "a child list holds at most 120 elements");
 
 constexpr auto kMouse = mouse_list(tooltips<Tips>(), areas<TrimMode, KnobSteps, RadarPush, ClockAndAltimeter, Selcal,

@@ -11,6 +11,8 @@ namespace kvleft {
 using namespace kv::kit;
 using kv::ElementHeader;
 using kv::GaugeHeader;
+using kv::IntCell;
+using kv::RealCell;
 
 extern kv::GaugeHeader g_main;
 

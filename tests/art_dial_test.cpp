@@ -102,6 +102,14 @@ size_t check_module(const std::string& path, const std::string& art) {
     size_t positions = 0;
     for (kvhost::Gauge* g : module.gauges()) {
         const auto order = g->elements();
+        // Every dial point of the gauge: ticks of needles turning about
+        // neighbouring pivots may lie close to a point.
+        std::vector<const kv::NonlinearityPoint*> all_points;
+        for (auto [e, depth] : order) {
+            const auto* t = reinterpret_cast<const kv::NeedleElement*>(e);
+            if (t->header.kind == kv::kNeedle && t->table)
+                for (uint32_t m = 0; m < t->table_entries; ++m) all_points.push_back(&t->table[m]);
+        }
         for (size_t i = 0; i < order.size(); ++i) {
             const auto* n = reinterpret_cast<const kv::NeedleElement*>(order[i].first);
             if (n->header.kind != kv::kNeedle || !n->table || n->table_entries == 0) continue;
@@ -139,6 +147,9 @@ size_t check_module(const std::string& path, const std::string& art) {
                         const double gap = std::fabs(std::remainder(other - angle, 360.0)) * M_PI / 180;
                         lonely = lonely && (m == k || gap * r > 2 * kAside);
                     }
+                    for (const kv::NonlinearityPoint* q : all_points)
+                        lonely = lonely && (q->x == p.x && q->y == p.y ? q->value == p.value || q == &p
+                                                                       : std::hypot(q->x - p.x, q->y - p.y) > 2 * kAside);
                     if (!lonely || r < 15) continue;
                     for (double off : {-kAside, kAside}) {
                         const double b = angle * M_PI / 180 + off / r;

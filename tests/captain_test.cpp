@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ const std::vector<std::string> kConnectOrder = {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct Point {
+    int x, y;
+};
 
 class Captain : public ::testing::Test {
 protected:
@@ -481,6 +486,214 @@ TEST_F(Captain, SubtreesHangUnderTheOverlayInDrawingOrder) {
     const std::vector<uint32_t> attitude = {1044, 1049, 1058, 1056, 1065, 1054, 1063, 1052, 1061, 1046,
                                             1051, 1060, 1048, 1057, 1253, 1254, 1255};
     EXPECT_EQ(order, attitude);
+}
+
+TEST_F(Captain, EverySubtreeHangsUnderTheOverlayInThePanelsOrder) {
+    kv::ElementHeader** subtrees = main.root()->children[0]->children;
+    std::vector<uint32_t> heads;
+    for (size_t i = 0; subtrees[i] && i < 120; ++i) heads.push_back(subtrees[i]->bitmap);
+    const std::vector<uint32_t> expected = {
+        1066, 1044, 1187, 1168, 1223, 1090, 1250, 1146, 1077, 1118, 1150, 1245, 1003, 1009, 1011, 1013, 1015, 1017,
+        1019, 1020, 1244, 1022, 1023, 1024, 1025, 1026, 1030, 1034, 1038, 1042, 1043, 1232, 1233, 1234, 1235, 1229,
+        1236};
+    EXPECT_EQ(heads, expected);
+    // Every element names its gauge, and no element is listed twice.
+    std::set<const kv::ElementHeader*> seen;
+    for (auto [e, depth] : main.elements()) {
+        EXPECT_EQ(e->gauge, main.header()) << e->bitmap;
+        EXPECT_TRUE(seen.insert(e).second) << e->bitmap;
+    }
+}
+
+// Clockwise screen angle from a pivot to a point, in degrees, 0 at 3 o'clock.
+double angle_to(double px, double py, double x, double y) {
+    const double a = std::atan2(y - py, x - px) * 180.0 / M_PI;
+    return a < 0 ? a + 360.0 : a;
+}
+double turn(double a) { return std::fmod(std::fmod(a, 360.0) + 360.0, 360.0); }
+
+TEST_F(Captain, TrimIndicatorShowsOneModeAtATime) {
+    start();
+    host.set_cell("fElevatorTrimVar", 10);
+    host.set_cell("fRudderTrimVar", -5);
+    host.set_cell("fAileronTrimVar", 20);
+    // Needles in drawing order: elevator, rudder, left and right aileron.
+    std::vector<kv::ElementHeader*> needles;
+    for (auto [e, depth] : main.elements())
+        if (e->bitmap == 1242 || e->bitmap == 1243) needles.push_back(e);
+    ASSERT_EQ(needles.size(), 4u);
+    const struct {
+        int mode, night;
+        double face;
+        bool shown[4];
+    } cases[] = {
+        {0, 0, 0, {true, false, false, false}}, {1, 1, 3, {false, true, false, false}},
+        {2, 0, 4, {false, false, true, true}},  {2, 2, 5, {false, false, true, true}},
+        {5, 0, 0, {false, false, false, false}}, {-1, 1, 1, {false, false, false, false}},
+    };
+    for (const auto& c : cases) {
+        host.set_cell("iTrimModeVar", c.mode);
+        host.set_cell("iNightVar", c.night);
+        main.update();
+        const std::string at = "mode " + std::to_string(c.mode) + " level " + std::to_string(c.night);
+        EXPECT_EQ(main.state(element(1236)).value[0], c.face) << at;
+        EXPECT_EQ(self_lit(1236), c.night > 0) << at;
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ((needles[k]->image_flags & kv::kHidden) == 0, c.shown[k]) << at << " needle " << k;
+            EXPECT_EQ((needles[k]->image_flags & kv::kSelfLit) != 0, c.night > 0) << at << " needle " << k;
+        }
+    }
+    // Aileron 20: the two needles mirror each other onto their own points.
+    host.set_cell("iTrimModeVar", 2);
+    main.update();
+    EXPECT_NEAR(turn(*main.state(needles[2]).angle), angle_to(1058, 998, 1038, 970), 1e-6);
+    EXPECT_NEAR(turn(*main.state(needles[3]).angle), angle_to(1064, 998, 1083, 970), 1e-6);
+}
+
+TEST_F(Captain, TrimNeedlesHideWithoutTheModeCellButTheFaceShowsElevator) {
+    for (const std::string& n : kConnectOrder)
+        if (n != "iTrimModeVar") host.register_cell(n);
+    main.start();
+    main.update();
+    EXPECT_EQ(shown(1236), 0);
+    for (auto [e, depth] : main.elements()) {
+        if (e->bitmap == 1242 || e->bitmap == 1243) {
+            EXPECT_TRUE(e->image_flags & kv::kHidden);
+        }
+    }
+    EXPECT_EQ(main.tooltip(1030, 965), "Elevator Trim Indicator");
+}
+
+TEST_F(Captain, SelectorShowsExactlyOneKnobPointingAtItsPosition) {
+    start();
+    const uint32_t knobs[] = {1038, 1040, 1039, 1041};
+    const Point points[] = {{1027, 903}, {1030, 854}, {1109, 858}, {1108, 899}};
+    for (int level : {0, 1, 2}) {
+        for (int pos = 0; pos <= 3; ++pos) {
+            host.set_cell("iNightVar", level);
+            host.set_cell("i037MainVar", pos);
+            main.update();
+            const uint32_t want = knobs[(level > 0 ? 2 : 0) + (pos >= 2 ? 1 : 0)];
+            const std::string at = "level " + std::to_string(level) + " position " + std::to_string(pos);
+            for (uint32_t k : knobs) EXPECT_EQ(hidden(k), k != want) << at << " knob " << k;
+            EXPECT_NEAR(turn(*main.state(element(want)).angle), angle_to(1068, 882, points[pos].x, points[pos].y),
+                        1e-6)
+                << at;
+        }
+    }
+}
+
+TEST_F(Captain, TwoPositionSwitchesShowTheirPositionCells) {
+    start();
+    const struct {
+        const char* cell;
+        uint32_t day, lit;
+    } switches[] = {{"b034MainVar", 1026, 1028}, {"b035MainVar", 1030, 1032}, {"b036MainVar", 1034, 1036}};
+    for (const auto& sw : switches)
+        for (double v : {0.0, 1.0, 5.0, -1.0}) {
+            host.set_cell(sw.cell, v);
+            EXPECT_EQ(shown(sw.day), v != 0 ? 1 : 0) << sw.cell << " = " << v;
+            EXPECT_EQ(shown(sw.lit), v != 0 ? 1 : 0) << sw.cell << " = " << v;
+        }
+    host.set_cell("iNightVar", 1);
+    main.update();
+    EXPECT_TRUE(hidden(1026));
+    EXPECT_FALSE(hidden(1028));
+    EXPECT_EQ(element(1026)->image_flags & ~kv::kHidden, 0x3u);
+    EXPECT_EQ(element(1028)->image_flags & ~kv::kHidden, 0x7u);
+}
+
+TEST_F(Captain, LightsShowOnlyTheirOwnCells) {
+    start();
+    const struct {
+        const char* cell;
+        uint32_t bitmap;
+    } lights[] = {{"b024MainVar", 1019},   {"b025MainVar", 1020},   {"b027MainVar", 1244},   {"b028MainVar", 1022},
+                  {"b030MainVar", 1023},   {"b031MainVar", 1024},   {"b032MainVar", 1025},   {"b038MainVar", 1042},
+                  {"b039MainVar", 1043},   {"b029_1MainVar", 1232}, {"b029_2MainVar", 1233}, {"b029_3MainVar", 1234},
+                  {"b029_4MainVar", 1235}};
+    for (const auto& lit : lights) {
+        for (const auto& l : lights) host.set_cell(l.cell, l.cell == lit.cell ? 1 : 0);
+        main.update();
+        for (const auto& l : lights) EXPECT_EQ(main.state(element(l.bitmap)).value[0], l.cell == lit.cell ? 0 : -1) << lit.cell << " on, " << l.cell;
+    }
+}
+
+TEST_F(Captain, ChartFollowsItsCellAndTheLevel) {
+    start();
+    const struct {
+        int chart, level;
+        double frame;
+    } cases[] = {{0, 0, -1}, {0, 2, -1}, {1, 0, 0}, {1, 1, 1}, {1, 2, 2}, {1, 9, 2}, {1, -4, 0}, {-3, 1, 1}};
+    for (const auto& c : cases) {
+        host.set_cell("bChartVar", c.chart);
+        host.set_cell("iNightVar", c.level);
+        EXPECT_EQ(shown(1229), c.frame) << c.chart << " at level " << c.level;
+        EXPECT_EQ(self_lit(1229), c.level > 0);
+    }
+}
+
+TEST_F(Captain, HorizontalSituationIndicator) {
+    start();
+    host.set_cell("f007MainVar", 123.6);
+    host.set_cell("f008MainVar", 123.6);
+    host.set_cell("f004Main3Var", 30);
+    host.set_cell("f004Main4Var", 12);
+    host.set_cell("b004Main1Var", 1.0);
+    host.set_cell("b004Main2Var", 0.0);
+    main.update();
+    auto drum = [&](uint32_t b) { return main.state(element(b)).value[1]; };
+    EXPECT_NEAR(drum(1179), 3.6, 1e-9);  // left units roll
+    EXPECT_EQ(drum(1177), 2);
+    EXPECT_EQ(drum(1175), 1);
+    EXPECT_EQ(drum(1185), 3);
+    EXPECT_EQ(drum(1183), 2);
+    EXPECT_EQ(drum(1181), 1);
+    EXPECT_EQ(main.state(element(1189)).value[0], -30);
+    EXPECT_EQ(main.state(element(1190)).value[0], -12);
+    EXPECT_EQ(main.state(element(1194)).value[2], 30);  // the deviation bar turns with the course
+    // By day only the first arrow's day half shows.
+    EXPECT_FALSE(hidden(1192));
+    EXPECT_TRUE(hidden(1214));
+    EXPECT_TRUE(hidden(1193));
+    EXPECT_TRUE(hidden(1215));
+    host.set_cell("iNightVar", 1);
+    host.set_cell("b004Main2Var", -0.5);
+    main.update();
+    EXPECT_TRUE(hidden(1192));
+    EXPECT_FALSE(hidden(1214));
+    EXPECT_FALSE(hidden(1215));
+    // The counter flag's cell is never named: it never shows and no update
+    // looks a cell up.
+    const uint64_t lookups = host.calls.connect;
+    main.update();
+    EXPECT_EQ(shown(1196), -1);
+    EXPECT_EQ(shown(1218), -1);
+    EXPECT_EQ(host.calls.connect, lookups);
+}
+
+TEST_F(Captain, RadioMagneticIndicatorFlagAndWheel) {
+    start();
+    host.set_cell("b012MainVar", 0.0);
+    EXPECT_EQ(shown(1163), -1);
+    host.set_cell("b012MainVar", 1.0);
+    EXPECT_EQ(shown(1163), 0);
+    host.set_cell("iNightVar", 2);
+    EXPECT_EQ(shown(1163), 1);
+    EXPECT_TRUE(self_lit(1163));
+    host.set_cell("f012Main4Var", 5);
+    main.update();
+    EXPECT_NEAR(turn(*main.state(element(1172)).angle), angle_to(418, 1089, 439, 1089), 1e-6);
+}
+
+TEST_F(Captain, ChronometerHandsCarryOnPastTheirLastPoint) {
+    start();
+    host.set_cell("f015Main2Var", 52.5);  // half-way between 9 and 12 o'clock
+    host.set_cell("f015Main1Var", 3);
+    main.update();
+    const double nine = angle_to(408, 799, 366, 799);
+    EXPECT_NEAR(turn(*main.state(element(1116)).angle), nine + 45, 1.0);
+    EXPECT_NEAR(turn(*main.state(element(1115)).angle), angle_to(408, 799, 449, 798), 1e-6);
 }
 
 }  // namespace

@@ -85,31 +85,39 @@ constexpr IconElement level_overlay(uint32_t bitmap, GaugeHeader* g, ElementHead
 
 // ------------------------------------------------------------------- L3
 
-// Faces: two frames, day and night art, self-lit at night.
+// Faces: two frames, day and night art, self-lit at night. A face with a
+// `gate` (a double flag cell) draws nothing while the gate reads 0.0 or
+// cannot be connected.
+struct FaceData {
+    RealCell* gate;
+};
+template <const Lighting& L>
+double KV_CALL gated_face_frame(ElementHeader* e) {
+    const double frame = day_night_frame<L>(e);
+    return icon_data<FaceData>(e).gate->get() != 0.0 ? frame : -1.0;
+}
 struct LitFaceRow {
     uint32_t bitmap;
     Point at;
     uint32_t flags = 0x83;
     ElementHeader** below = nullptr;
+    RealCell* gate = nullptr;
 };
 template <const auto& R, GaugeHeader* G, const Lighting& L>
-struct LitFaces : Family<R> {
-    static constexpr size_t N = std::size(R);
-    static constinit inline std::array<IconElement, N> records = per_row<IconElement>(R, [](const LitFaceRow& r, size_t) {
-        return icon(r.bitmap, r.at.x, r.at.y, 2, r.flags, day_night_frame<L>, G, r.below);
-    });
-    static constexpr auto elements() {
-        std::array<ElementHeader*, N> out{};
-        for (size_t i = 0; i < N; ++i) out[i] = &records[i].header;
-        return out;
+struct LitFaces : IconRecords<R, LitFaces<R, G, L>, FaceData> {
+    static constexpr IconElement icon_of(const LitFaceRow& r) {
+        return icon(r.bitmap, r.at.x, r.at.y, 2, r.flags, r.gate ? gated_face_frame<L> : day_night_frame<L>, G,
+                    r.below);
     }
+    static constexpr FaceData data_of(const LitFaceRow& r) { return {r.gate}; }
 };
 
 // ------------------------------------------------------ warning lights
 
 // One frame shown while the cell is non-zero; nothing while it is 0 or
 // cannot be connected. `look` is kNoLook for lights whose image flags are
-// self-lit already, kL2 for flags that light up at night.
+// self-lit already, kL2 for flags that light up at night; pairs follow L1.
+// A light without a cell never shows and looks nothing up.
 struct LightData {
     IntCell* cell;
     Look look;
@@ -118,7 +126,7 @@ template <const Lighting& L>
 double KV_CALL light_frame(ElementHeader* e) {
     const LightData& d = icon_data<LightData>(e);
     if (d.look.bit) apply_look(e, d.look, is_night<L>());
-    return d.cell->get() != 0 ? 0.0 : -1.0;
+    return d.cell && d.cell->get() != 0 ? 0.0 : -1.0;
 }
 struct LightRow {
     IntCell* cell;
@@ -127,13 +135,144 @@ struct LightRow {
     uint32_t flags = 0x7;
     Look look = kNoLook;
     ElementHeader** below = nullptr;
+    uint32_t lit = 0;  // the lit twin of a pair
+};
+template <const auto& R, GaugeHeader* G, const Lighting& L, bool Paired = false>
+struct WarningLights : TwinRecords<Paired, R, WarningLights<R, G, L, Paired>, Bound<IconElement, LightData>> {
+    static constexpr Bound<IconElement, LightData> make(const LightRow& r, size_t, Half h, ElementHeader** children) {
+        return {icon(h == Half::kLit ? r.lit : r.bitmap, r.at.x, r.at.y, 1, flags_of(h, r.flags), light_frame<L>, G,
+                     children),
+                {r.cell, look_of(h, r.look)}};
+    }
+};
+
+// --------------------------------------------------- position pictures
+
+// Two-position switch pictures as day/lit pairs: frame 1 while the cell is
+// non-zero, else 0 (also when it cannot be connected).
+struct PositionData {
+    IntCell* cell;
+    Look look;
+};
+template <const Lighting& L>
+double KV_CALL position_frame(ElementHeader* e) {
+    const PositionData& d = icon_data<PositionData>(e);
+    apply_look(e, d.look, is_night<L>());
+    return d.cell->get() != 0 ? 1.0 : 0.0;
+}
+struct PositionRow {
+    IntCell* cell;
+    uint32_t day, lit;
+    Point at;
+    uint32_t day_flags = 0x3, lit_flags = 0x7;
+    ElementHeader** below = nullptr;
 };
 template <const auto& R, GaugeHeader* G, const Lighting& L>
-struct WarningLights : IconRecords<R, WarningLights<R, G, L>, LightData> {
-    static constexpr IconElement icon_of(const LightRow& r) {
-        return icon(r.bitmap, r.at.x, r.at.y, 1, r.flags, light_frame<L>, G, r.below);
+struct PositionPairs : PairRecords<R, PositionPairs<R, G, L>, Bound<IconElement, PositionData>> {
+    static constexpr Bound<IconElement, PositionData> make(const PositionRow& r, size_t, Half h,
+                                                           ElementHeader** children) {
+        return {icon(h == Half::kLit ? r.lit : r.day, r.at.x, r.at.y, 2, flags_of(h, 0, r.day_flags, r.lit_flags),
+                     position_frame<L>, G, children),
+                {r.cell, look_of(h, kNoLook)}};
     }
-    static constexpr LightData data_of(const LightRow& r) { return {r.cell, r.look}; }
+};
+
+// ------------------------------------------------------ mode and level faces
+
+// A face with a day and a night frame per mode of an integer cell (L2):
+// frame 2 x mode + night. A mode outside 0 .. modes - 1 shows mode 0.
+struct ModeFaceData {
+    IntCell* mode;
+    int32_t modes;
+};
+template <const Lighting& L>
+double KV_CALL mode_face_frame(ElementHeader* e) {
+    const ModeFaceData& d = icon_data<ModeFaceData>(e);
+    const bool night = is_night<L>();
+    apply_look(e, kL2, night);
+    const int32_t m = d.mode->get();
+    return 2.0 * (static_cast<uint32_t>(m) < static_cast<uint32_t>(d.modes) ? m : 0) + (night ? 1.0 : 0.0);
+}
+struct ModeFaceRow {
+    IntCell* mode;
+    int32_t modes;
+    uint32_t bitmap;
+    Point at;
+    uint32_t flags = 0x83;
+    ElementHeader** below = nullptr;
+};
+template <const auto& R, GaugeHeader* G, const Lighting& L>
+struct ModeFaces : IconRecords<R, ModeFaces<R, G, L>, ModeFaceData> {
+    static constexpr IconElement icon_of(const ModeFaceRow& r) {
+        return icon(r.bitmap, r.at.x, r.at.y, 2 * r.modes, r.flags, mode_face_frame<L>, G, r.below);
+    }
+    static constexpr ModeFaceData data_of(const ModeFaceRow& r) { return {r.mode, r.modes}; }
+};
+
+// A picture with one frame per lighting level (L2), shown while its cell is
+// non-zero: frame = level, held to 0 .. frames - 1.
+struct LevelIconData {
+    IntCell* shown;
+    int32_t frames;
+};
+template <const Lighting& L>
+double KV_CALL level_icon_frame(ElementHeader* e) {
+    const LevelIconData& d = icon_data<LevelIconData>(e);
+    const int32_t level = L.cell->get();
+    apply_look(e, kL2, night_by(level, L.test));
+    if (d.shown->get() == 0) return -1.0;
+    return level <= 0 ? 0.0 : (level >= d.frames ? d.frames - 1.0 : level);
+}
+struct LevelIconRow {
+    IntCell* shown;
+    uint32_t bitmap;
+    Point at;
+    uint32_t frames;
+    uint32_t flags = 0x83;
+    ElementHeader** below = nullptr;
+};
+template <const auto& R, GaugeHeader* G, const Lighting& L>
+struct LevelIcons : IconRecords<R, LevelIcons<R, G, L>, LevelIconData> {
+    static constexpr IconElement icon_of(const LevelIconRow& r) {
+        return icon(r.bitmap, r.at.x, r.at.y, r.frames, r.flags, level_icon_frame<L>, G, r.below);
+    }
+    static constexpr LevelIconData data_of(const LevelIconRow& r) { return {r.shown, static_cast<int32_t>(r.frames)}; }
+};
+
+// ------------------------------------------------------- fixed pictures
+
+// Pictures that never change: static images, and icons without a callback
+// (the host draws their frame 0).
+struct PictureRow {
+    uint32_t bitmap;
+    Point at;
+    uint32_t flags;
+    ElementHeader** below = nullptr;
+};
+template <const auto& R, GaugeHeader* G>
+struct StaticPictures : Family<R> {
+    static constexpr size_t N = std::size(R);
+    static constinit inline std::array<StaticImageElement, N> records =
+        per_row<StaticImageElement>(R, [](const PictureRow& r, size_t) {
+            return static_image(r.bitmap, r.at.x, r.at.y, r.flags, G, r.below);
+        });
+    static constexpr auto elements() {
+        std::array<ElementHeader*, N> out{};
+        for (size_t i = 0; i < N; ++i) out[i] = &records[i].header;
+        return out;
+    }
+};
+template <const auto& R, GaugeHeader* G>
+struct FixedIcons : Family<R> {
+    static constexpr size_t N = std::size(R);
+    static constinit inline std::array<IconElement, N> records = per_row<IconElement>(R, [](const PictureRow& r, size_t) {
+        return icon(r.bitmap, r.at.x, r.at.y, 1, r.flags, nullptr, G, r.below);
+    });
+    static constexpr auto elements() {
+        std::array<ElementHeader*, N> out{};
+        for (size_t i = 0; i < N; ++i) out[i] = &records[i].header;
+        return out;
+    }
 };
 
 }  // namespace kv::kit

@@ -9,18 +9,38 @@
 
 namespace kv::kit {
 
+// A needle shown only while an integer cell lies in lo .. hi (a selector
+// position, an indicator mode); with `needs_cell`, also hidden while that
+// cell cannot be connected (which otherwise reads 0).
+struct Band {
+    IntCell* cell = nullptr;
+    int32_t lo = 0, hi = 0;
+    bool needs_cell = false;
+};
+inline bool outside(const Band& b) {
+    const int32_t v = b.cell->get();
+    return v < b.lo || v > b.hi || (b.needs_cell && !b.cell->connected());
+}
+
 // `gate`, where set, hides the needle while it reads 0.0 (or cannot be
-// connected), whatever the lighting.
+// connected), and `band` outside its range, whatever the lighting.
 struct ShapedData {
     Source source;
     Look look;
     RealCell* gate;
+    Band band;
 };
 template <const Lighting& L>
 double KV_CALL shaped_needle(ElementHeader* e) {
     const ShapedData& d = needle_data<ShapedData>(e);
     apply_look(e, d.look, is_night<L>());
-    if (d.gate && d.gate->get() == 0.0) set_flag(e, kHidden, true);
+    if (d.gate || d.band.cell) {
+        const bool off = (d.gate && d.gate->get() == 0.0) || (d.band.cell && outside(d.band));
+        if (off)
+            set_flag(e, kHidden, true);
+        else if (d.look.bit != kHidden)
+            set_flag(e, kHidden, false);  // the look left the hidden bit alone
+    }
     return read(d.source);
 }
 
@@ -36,6 +56,8 @@ struct ShapedRow {
     Look look = kL2;        // single needles
     RealCell* gate = nullptr;
     ElementHeader** below = nullptr;
+    Band band = {};
+    IntCell* int_cell = nullptr;  // the value's cell where it is an integer cell
 };
 
 template <const auto& R, GaugeHeader* G, const Lighting& L, bool Paired = true>
@@ -46,7 +68,7 @@ struct ShapedNeedles : TwinRecords<Paired, R, ShapedNeedles<R, G, L, Paired>, Bo
         NonlinearityPoint* table = r.dial.count ? DialTables<R>::tables[i].data() : nullptr;
         return {needle(art.bitmap, r.at.x, r.at.y, art.pivot.x, art.pivot.y, flags_of(h, r.flags), shaped_needle<L>, G,
                        table, r.dial.count, r.turn_limit, children),
-                {from(r.cell, r.shape), look_of(h, r.look), r.gate}};
+                {r.int_cell ? from(r.int_cell, r.shape) : from(r.cell, r.shape), look_of(h, r.look), r.gate, r.band}};
     }
 };
 

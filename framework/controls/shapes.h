@@ -52,17 +52,23 @@ inline double shaped(double in, const Shape& s) {
     return finite_or_zero(v);
 }
 
-// A value source: a double cell through a shape, or a constant where the
-// cell is null.
+// A value source: a double cell or an integer cell through a shape, or a
+// constant where both are null.
 struct Source {
     RealCell* cell = nullptr;
     Shape shape = {};
     double constant = 0;
+    IntCell* int_cell = nullptr;
 };
 constexpr Source fixed(double value) { return {nullptr, {}, value}; }
 constexpr Source from(RealCell* cell, Shape shape = kAsRead) { return {cell, shape, 0}; }
+constexpr Source from(IntCell* cell, Shape shape = kAsRead) { return {nullptr, shape, 0, cell}; }
 
-inline double read(const Source& s) { return s.cell ? shaped(s.cell->get(), s.shape) : s.constant; }
+inline double read(const Source& s) {
+    if (s.cell) return shaped(s.cell->get(), s.shape);
+    if (s.int_cell) return shaped(s.int_cell->get(), s.shape);
+    return s.constant;
+}
 
 // Element callbacks of one axis (`Axis`, a Source in the data behind the
 // record): the value as it stands, or with the picture's look (Data::look)

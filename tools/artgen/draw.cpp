@@ -416,6 +416,13 @@ void draw_plate(cairo_t* cr, const Picture& p, const Look& lk) {
 // moving up and down), along it otherwise.
 void draw_bar(cairo_t* cr, const Picture& p, const Look& lk) {
     const double w = p.size.width, h = p.size.height;
+    if (!p.uses.empty() && p.uses.front().element->kind == kv::kSprite) {
+        // A sprite's texture is the bar itself.
+        rounded_rect(cr, 0, 0, w, h, std::min(w, h) / 3);
+        set(cr, lk.ink);
+        cairo_fill(cr);
+        return;
+    }
     cairo_set_line_width(cr, 3);
     if (h >= w) {
         cairo_move_to(cr, w * 0.15, h / 2);
