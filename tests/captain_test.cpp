@@ -696,4 +696,28 @@ TEST_F(Captain, ChronometerHandsCarryOnPastTheirLastPoint) {
     EXPECT_NEAR(turn(*main.state(element(1115)).angle), angle_to(408, 799, 449, 798), 1e-6);
 }
 
+TEST_F(Captain, HostileCellValuesGiveFiniteValuesAndDefinedFrames) {
+    start();
+    const double reals[] = {kNaN, kInf, -kInf, 1e308, -1e308, 4.9e-324};
+    const double ints[] = {2147483647.0, -2147483648.0, 0, 1, -1, 3};
+    for (size_t k = 0; k < std::size(reals); ++k) {
+        for (const std::string& n : kConnectOrder) host.set_cell(n, kvhost::cell_holds_double(n) ? reals[k] : ints[k]);
+        main.update();
+        for (auto [e, depth] : main.elements()) {
+            const auto& st = main.state(e);
+            for (double v : st.value) EXPECT_TRUE(std::isfinite(v)) << "bitmap " << e->bitmap << " case " << k;
+            if (e->kind == kv::kIcon && reinterpret_cast<kv::IconElement*>(e)->callback) {
+                const double f = st.value[0];
+                EXPECT_TRUE(f == -1 || (f >= 0 && f < reinterpret_cast<kv::IconElement*>(e)->frames && f == std::floor(f)))
+                    << "icon " << e->bitmap << " frame " << f << " case " << k;
+            }
+        }
+        for (const auto& t : main.tooltip_areas()) {
+            const std::string text = *main.tooltip(t.x + 1, t.y + 1);
+            EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+            EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+        }
+    }
+}
+
 }  // namespace
