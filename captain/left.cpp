@@ -338,7 +338,7 @@ constexpr LightRow kMoreLights[] = {
 };
 using MoreLights = WarningLights<kMoreLights, &g_main, kNight>;
 
-constexpr LevelIconRow kChart[] = {{cell("bChartVar"), 1229, {23, 888}, 3, 0x3}};
+constexpr CellFrameRow kChart[] = {{cell("bChartVar"), 1229, {23, 888}, 3, 0x3}};
 using Chart = LevelIcons<kChart, &g_main, kNight>;
 
 // -------------------------------------------------------- trim indicator
@@ -363,7 +363,7 @@ constexpr ShapedRow kTrimNeedles[] = {
 };
 using TrimNeedles = ShapedNeedles<kTrimNeedles, &g_main, kNight, false>;
 constinit auto g_trim_parts = element_list<TrimNeedles>();
-constexpr ModeFaceRow kTrimFace[] = {{cell("iTrimModeVar"), 3, 1236, {1021, 958}, 0x83, g_trim_parts.data()}};
+constexpr CellFrameRow kTrimFace[] = {{cell("iTrimModeVar"), 1236, {1021, 958}, 6, 0x83, g_trim_parts.data()}};
 using Trim = ModeFaces<kTrimFace, &g_main, kNight>;
 
 // ------------------------------------------------------------- tooltips

@@ -179,65 +179,53 @@ struct PositionPairs : PairRecords<R, PositionPairs<R, G, L>, Bound<IconElement,
 
 // ------------------------------------------------------ mode and level faces
 
-// A face with a day and a night frame per mode of an integer cell (L2):
-// frame 2 x mode + night. A mode outside 0 .. modes - 1 shows mode 0.
-struct ModeFaceData {
-    IntCell* mode;
-    int32_t modes;
-};
-template <const Lighting& L>
-double KV_CALL mode_face_frame(ElementHeader* e) {
-    const ModeFaceData& d = icon_data<ModeFaceData>(e);
-    const bool night = is_night<L>();
-    apply_look(e, kL2, night);
-    const int32_t m = d.mode->get();
-    return 2.0 * (static_cast<uint32_t>(m) < static_cast<uint32_t>(d.modes) ? m : 0) + (night ? 1.0 : 0.0);
-}
-struct ModeFaceRow {
-    IntCell* mode;
-    int32_t modes;
-    uint32_t bitmap;
-    Point at;
-    uint32_t flags = 0x83;
-    ElementHeader** below = nullptr;
-};
-template <const auto& R, GaugeHeader* G, const Lighting& L>
-struct ModeFaces : IconRecords<R, ModeFaces<R, G, L>, ModeFaceData> {
-    static constexpr IconElement icon_of(const ModeFaceRow& r) {
-        return icon(r.bitmap, r.at.x, r.at.y, 2 * r.modes, r.flags, mode_face_frame<L>, G, r.below);
-    }
-    static constexpr ModeFaceData data_of(const ModeFaceRow& r) { return {r.mode, r.modes}; }
-};
-
-// A picture with one frame per lighting level (L2), shown while its cell is
-// non-zero: frame = level, held to 0 .. frames - 1.
-struct LevelIconData {
-    IntCell* shown;
+// Icons whose frame comes from an integer cell and the lighting, self-lit at
+// night (L2): one row type, one frame rule a family.
+struct CellFrameData {
+    IntCell* cell;
     int32_t frames;
 };
-template <const Lighting& L>
-double KV_CALL level_icon_frame(ElementHeader* e) {
-    const LevelIconData& d = icon_data<LevelIconData>(e);
-    const int32_t level = L.cell->get();
-    apply_look(e, kL2, night_by(level, L.test));
-    if (d.shown->get() == 0) return -1.0;
-    return level <= 0 ? 0.0 : (level >= d.frames ? d.frames - 1.0 : level);
-}
-struct LevelIconRow {
-    IntCell* shown;
+struct CellFrameRow {
+    IntCell* cell;
     uint32_t bitmap;
     Point at;
     uint32_t frames;
     uint32_t flags = 0x83;
     ElementHeader** below = nullptr;
 };
-template <const auto& R, GaugeHeader* G, const Lighting& L>
-struct LevelIcons : IconRecords<R, LevelIcons<R, G, L>, LevelIconData> {
-    static constexpr IconElement icon_of(const LevelIconRow& r) {
-        return icon(r.bitmap, r.at.x, r.at.y, r.frames, r.flags, level_icon_frame<L>, G, r.below);
+template <const auto& R, GaugeHeader* G, ElementValueCallback Frame>
+struct CellFrameIcons : IconRecords<R, CellFrameIcons<R, G, Frame>, CellFrameData> {
+    static constexpr IconElement icon_of(const CellFrameRow& r) {
+        return icon(r.bitmap, r.at.x, r.at.y, r.frames, r.flags, Frame, G, r.below);
     }
-    static constexpr LevelIconData data_of(const LevelIconRow& r) { return {r.shown, static_cast<int32_t>(r.frames)}; }
+    static constexpr CellFrameData data_of(const CellFrameRow& r) { return {r.cell, static_cast<int32_t>(r.frames)}; }
 };
+
+// A face with a day and a night frame per mode (the cell): frame 2 x mode +
+// night. A mode outside 0 .. frames / 2 - 1 shows mode 0.
+template <const Lighting& L>
+double KV_CALL mode_face_frame(ElementHeader* e) {
+    const CellFrameData& d = icon_data<CellFrameData>(e);
+    const bool night = is_night<L>();
+    apply_look(e, kL2, night);
+    const int32_t m = d.cell->get();
+    return 2.0 * (static_cast<uint32_t>(m) < static_cast<uint32_t>(d.frames / 2) ? m : 0) + (night ? 1.0 : 0.0);
+}
+template <const auto& R, GaugeHeader* G, const Lighting& L>
+using ModeFaces = CellFrameIcons<R, G, mode_face_frame<L>>;
+
+// A picture with one frame per lighting level, shown while the cell is
+// non-zero: frame = level, held to 0 .. frames - 1.
+template <const Lighting& L>
+double KV_CALL level_icon_frame(ElementHeader* e) {
+    const CellFrameData& d = icon_data<CellFrameData>(e);
+    const int32_t level = L.cell->get();
+    apply_look(e, kL2, night_by(level, L.test));
+    if (d.cell->get() == 0) return -1.0;
+    return level <= 0 ? 0.0 : (level >= d.frames ? d.frames - 1.0 : level);
+}
+template <const auto& R, GaugeHeader* G, const Lighting& L>
+using LevelIcons = CellFrameIcons<R, G, level_icon_frame<L>>;
 
 // ------------------------------------------------------- fixed pictures
 
