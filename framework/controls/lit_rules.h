@@ -149,14 +149,10 @@ struct WarningLights : TwinRecords<Paired, R, WarningLights<R, G, L, Paired>, Bo
 // --------------------------------------------------- position pictures
 
 // Two-position switch pictures as day/lit pairs: frame 1 while the cell is
-// non-zero, else 0 (also when it cannot be connected).
-struct PositionData {
-    IntCell* cell;
-    Look look;
-};
+// non-zero, else 0 (also when it cannot be connected). The data is a light's.
 template <const Lighting& L>
 double KV_CALL position_frame(ElementHeader* e) {
-    const PositionData& d = icon_data<PositionData>(e);
+    const LightData& d = icon_data<LightData>(e);
     apply_look(e, d.look, is_night<L>());
     return d.cell->get() != 0 ? 1.0 : 0.0;
 }
@@ -168,8 +164,8 @@ struct PositionRow {
     ElementHeader** below = nullptr;
 };
 template <const auto& R, GaugeHeader* G, const Lighting& L>
-struct PositionPairs : PairRecords<R, PositionPairs<R, G, L>, Bound<IconElement, PositionData>> {
-    static constexpr Bound<IconElement, PositionData> make(const PositionRow& r, size_t, Half h,
+struct PositionPairs : PairRecords<R, PositionPairs<R, G, L>, Bound<IconElement, LightData>> {
+    static constexpr Bound<IconElement, LightData> make(const PositionRow& r, size_t, Half h,
                                                            ElementHeader** children) {
         return {icon(h == Half::kLit ? r.lit : r.day, r.at.x, r.at.y, 2, flags_of(h, 0, r.day_flags, r.lit_flags),
                      position_frame<L>, G, children),
