@@ -64,8 +64,9 @@ std::vector<Shape> pictures_of(kvhost::Gauge& g, const std::string& module) {
         if (e->kind == kv::kIcon) {
             const uint32_t frames = std::max(1u, reinterpret_cast<const kv::IconElement*>(e)->frames);
             const auto first = kvtest::drawn_picture(module, e->bitmap);
-            // A lit overlay is the face itself, not a part on it.
-            if (frames == 1 && first && root_picture && e->x == root->x && e->y == root->y &&
+            // A lit overlay (one frame, or one per lighting level) is the face
+            // itself, not a part on it.
+            if (first && root_picture && e->x == root->x && e->y == root->y &&
                 first->width == root_picture->width && first->height == root_picture->height)
                 continue;
             for (uint32_t k = 0; k < frames; ++k)

@@ -118,7 +118,10 @@ void draw_dial(cairo_t* cr, const DialFace& d, const Look& lk) {
         cairo_fill(cr);
         rounded_rect(cr, d.face.x, d.face.y, d.face.w, d.face.h, 5);
     }
-    cairo_clip(cr);
+    // The numerals keep inside the face; the scale and its ticks are drawn
+    // whole, where a scale reaches past a tight frame too.
+    cairo_path_t* face = cairo_copy_path(cr);
+    cairo_new_path(cr);
     // The scale arc just beyond the needle's tip, from the first point clockwise to the last.
     const DialMark* first = d.marks.front();
     const DialMark* last = d.marks.back();
@@ -139,6 +142,9 @@ void draw_dial(cairo_t* cr, const DialFace& d, const Look& lk) {
         cairo_line_to(cr, d.px + (d.arc_r + 0.75) * std::cos(a), d.py + (d.arc_r + 0.75) * std::sin(a));
         cairo_stroke(cr);
     }
+    cairo_append_path(cr, face);
+    cairo_path_destroy(face);
+    cairo_clip(cr);
     for (const Numeral& n : d.numerals) {
         Legend l;
         l.lines = {n.text}, l.size = n.size, l.box = n.box;
