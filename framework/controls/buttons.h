@@ -45,15 +45,17 @@ struct PushButtons : RowAreas<R, PushButtons<R>> {
 };
 
 // Two-way pulse areas (one half of a knob or rocker): set the request cell
-// to 1 on the click and on every repeat while held.
+// to 1 on the click and on every repeat while held (or, with `events` =
+// kClickOnly, on each click only).
 struct PulseRow {
     IntCell* cell;
     Box area;
     int32_t cursor;
+    uint32_t events = kClickRepeat;
 };
 template <const auto& R>
 struct PulseButtons : RowAreas<R, PulseButtons<R>> {
-    static constexpr AreaSpec area_of(const PulseRow& r) { return {r.area, r.cursor, kClickRepeat}; }
+    static constexpr AreaSpec area_of(const PulseRow& r) { return {r.area, r.cursor, r.events}; }
     static void act(size_t i, uint32_t) { R[i].cell->set(1); }
 };
 

@@ -16,6 +16,17 @@
 //   readings.h  value shapes shared by callbacks and tooltip numbers
 //   tooltips.h  format tooltips with number arguments
 //   knobs.h     knobs turning an angle the module keeps, with repeats
+//   shapes.h    value shaping as data: clamp, remainder, scale, floor
+//   lit_rules.h main-panel lighting rules: day/lit pairs, self-lit, faces,
+//               the level overlay; warning lights
+//   shaped_needles.h  needles showing a shaped double cell
+//   moving_images.h  moving images from shaped cells: counter drums, bars,
+//               strip cards
+//   sprites.h   sprites: attitude balls, deviation bars
+//   levers.h    display sliders
+//   step_knobs.h  step knobs, pulse, hold and cycle areas
+//   live_tips.h tooltips with live numbers (shaped) and texts
+//   panel_services.h  a main panel's gauge callback: connect once, windows
 #pragma once
 
 #include "framework/controls/angles.h"
@@ -26,9 +37,18 @@
 #include "framework/controls/drums.h"
 #include "framework/controls/icons.h"
 #include "framework/controls/knobs.h"
+#include "framework/controls/levers.h"
 #include "framework/controls/lighting.h"
 #include "framework/controls/lists.h"
+#include "framework/controls/lit_rules.h"
+#include "framework/controls/live_tips.h"
+#include "framework/controls/moving_images.h"
 #include "framework/controls/needles.h"
+#include "framework/controls/panel_services.h"
 #include "framework/controls/readings.h"
+#include "framework/controls/shaped_needles.h"
+#include "framework/controls/shapes.h"
+#include "framework/controls/sprites.h"
+#include "framework/controls/step_knobs.h"
 #include "framework/controls/switches.h"
 #include "framework/controls/tooltips.h"

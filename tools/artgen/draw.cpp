@@ -120,7 +120,10 @@ void draw_dial(cairo_t* cr, const DialFace& d, const Look& lk) {
         cairo_fill(cr);
         rounded_rect(cr, d.face.x, d.face.y, d.face.w, d.face.h, 5);
     }
-    cairo_clip(cr);
+    // The numerals keep inside the face; the scale and its ticks are drawn
+    // whole, where a scale reaches past a tight frame too.
+    cairo_path_t* face = cairo_copy_path(cr);
+    cairo_new_path(cr);
     // The scale arc just beyond the needle's tip, from the first point clockwise to the last.
     const DialMark* first = d.marks.front();
     const DialMark* last = d.marks.back();
@@ -141,6 +144,9 @@ void draw_dial(cairo_t* cr, const DialFace& d, const Look& lk) {
         cairo_line_to(cr, d.px + (d.arc_r + 0.75) * std::cos(a), d.py + (d.arc_r + 0.75) * std::sin(a));
         cairo_stroke(cr);
     }
+    cairo_append_path(cr, face);
+    cairo_path_destroy(face);
+    cairo_clip(cr);
     for (const Numeral& n : d.numerals) {
         Legend l;
         l.lines = {n.text}, l.size = n.size, l.box = n.box;
@@ -373,7 +379,9 @@ void draw_knob(cairo_t* cr, const Picture& p, const Look& lk) {
         cairo_line_to(cr, cx + r * 0.97 * std::cos(a), cy + r * 0.97 * std::sin(a));
     }
     cairo_stroke(cr);
-    cairo_set_line_width(cr, std::max(1.5, r * 0.16));
+    // An odd whole number of pixels wide about the pivot's pixel centre: the
+    // pointer is drawn in its full colour, not blended into the face.
+    cairo_set_line_width(cr, 2 * std::floor(std::max(1.5, r * 0.16) / 2) + 1);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     set(cr, lk.ink);
     cairo_move_to(cr, cx, cy);
@@ -452,6 +460,30 @@ void draw_plate(cairo_t* cr, const Picture& p, const Look& lk) {
     std::string text = lens_text(p.label);
     if (p.frames > 1) text += (text.empty() ? "" : " ") + std::to_string(p.frame);
     text_block(cr, text, w / 2, h / 2, w - 4, h - 4, std::min(12.0, h / 3));
+}
+
+// A command bar seen through an instrument's window: a line through the
+// middle of the strip, across it when the strip is taller than wide (a bar
+// moving up and down), along it otherwise.
+void draw_bar(cairo_t* cr, const Picture& p, const Look& lk) {
+    const double w = p.size.width, h = p.size.height;
+    if (!p.uses.empty() && p.uses.front().element->kind == kv::kSprite) {
+        // A sprite's texture is the bar itself.
+        rounded_rect(cr, 0, 0, w, h, std::min(w, h) / 3);
+        set(cr, lk.ink);
+        cairo_fill(cr);
+        return;
+    }
+    cairo_set_line_width(cr, 3);
+    if (h >= w) {
+        cairo_move_to(cr, w * 0.15, h / 2);
+        cairo_line_to(cr, w * 0.85, h / 2);
+    } else {
+        cairo_move_to(cr, w / 2, h * 0.15);
+        cairo_line_to(cr, w / 2, h * 0.85);
+    }
+    set(cr, lk.ink);
+    cairo_stroke(cr);
 }
 
 void draw_lever(cairo_t* cr, const Picture& p, const Look& lk) {
@@ -842,6 +874,7 @@ Image8 render(const Picture& p) {
     else if (s == "bezel") draw_bezel(cr, p);
     else if (s == "plate" || s == "drum" || s == "ball") draw_plate(cr, p, lk);
     else if (s == "lever") draw_lever(cr, p, lk);
+    else if (s == "bar") draw_bar(cr, p, lk);
     else throw std::runtime_error("no drawing for style '" + s + "'");
     return quantise(surface.get());
 }

@@ -202,11 +202,11 @@ private:
                     case kv::kNeedle: add(b, b, Role::Needle, at, 0, 1); break;
                     case kv::kSlider: add(b, b, Role::Slider, at, 0, 1); break;
                     case kv::kIcon: {
-                        if (is_overlay(at)) {
-                            add(b, b, Role::Overlay, at, 0, 1);
+                        const uint32_t n = std::max<uint32_t>(1, reinterpret_cast<kv::IconElement*>(e)->frames);
+                        if (is_overlay(at)) {  // one lit face per frame (lighting levels)
+                            for (uint32_t k = 0; k < n; ++k) add(b + k, b, Role::Overlay, at, k, n);
                             break;
                         }
-                        const uint32_t n = std::max<uint32_t>(1, reinterpret_cast<kv::IconElement*>(e)->frames);
                         for (uint32_t k = 0; k < n; ++k) add(b + k, b, Role::Icon, at, k, n);
                         break;
                     }
@@ -228,7 +228,8 @@ private:
     void style(Picture& p) {
         p.row = row(p.base);
         if (p.role == Role::MovingWindow || p.role == Role::SpriteWindow) {
-            p.style = "window";
+            // A bar moves over the instrument behind it: its window is clear glass.
+            p.style = p.row && p.row->style == "bar" ? "blank" : "window";
             return;
         }
         if (p.row) {
@@ -462,10 +463,16 @@ private:
                         continue;
                     Box frame = frame_round(*at.gauge, at.e->x, at.e->y);
                     if (!frame.empty()) frame.x -= f.e->x, frame.y -= f.e->y;
-                    for (uint32_t k = 0; k < n->table_entries && k < 16; ++k)
-                        face.dials.push_back({double(n->table[k].x - f.e->x), double(n->table[k].y - f.e->y),
-                                              double(at.e->x - f.e->x), double(at.e->y - f.e->y),
-                                              n->table[k].value, reach, frame});
+                    // Every frame of a face carries the marks (an overlay has one per lighting level).
+                    for (uint32_t k_frame = 0; k_frame < face.frames; ++k_frame) {
+                        auto ft = plan_.pictures.find(f.e->bitmap + k_frame);
+                        if (ft == plan_.pictures.end() || ft->second.role != want || ft->second.base != face.base)
+                            continue;
+                        for (uint32_t k = 0; k < n->table_entries && k < 16; ++k)
+                            ft->second.dials.push_back({double(n->table[k].x - f.e->x),
+                                                        double(n->table[k].y - f.e->y), double(at.e->x - f.e->x),
+                                                        double(at.e->y - f.e->y), n->table[k].value, reach, frame});
+                    }
                     if (want == Role::Background) above = j;
                     break;
                 }
