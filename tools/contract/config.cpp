@@ -151,10 +151,16 @@ void write_panel_config(const std::string& layout, const std::vector<GaugeFacts>
         << "// laid out by " << std::filesystem::path(layout).filename().string()
         << ". Every gauge is placed at its design size.\n\n"
         << "[Window Titles]\n";
+    // A window a built gauge opens or closes is defined even while the module
+    // that fills it is not built yet, so that the panels' window steps land.
+    std::set<std::string> named;
+    for (const GaugeFacts& g : gauges)
+        for (const auto* list : {&g.on_open, &g.on_close})
+            for (const std::string& step : *list) named.insert(step.substr(step.find(' ') + 1));
     size_t number = 0;
-    std::vector<size_t> numbered;  // window index of each title, skipping empty windows
+    std::vector<size_t> numbered;  // window index of each title, skipping empty windows no gauge names
     for (size_t w = 0; w < windows.size(); ++w)
-        if (!contents[w].empty() && !windows[w].vcockpit) {
+        if ((!contents[w].empty() || named.count(windows[w].ident)) && !windows[w].vcockpit) {
             cfg << "Window" << two(number++) << "=" << windows[w].title << "\n";
             numbered.push_back(w);
         }
