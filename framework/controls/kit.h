@@ -11,11 +11,14 @@
 //   needles.h   dials, needles and day/lit pairs, meters, selectors, valves
 //   chains.h    instruments drawn as a column of elements, each over the last
 //   angles.h    needles without a table whose value is the angle
-//   counters.h  floor-rule remainders and digits
+//   counters.h  floor-rule remainders and digits; digit counters with
+//               leading-zero blanking and decimal points
 //   drums.h     digit strips behind windows (moving images)
 //   readings.h  value shapes shared by callbacks and tooltip numbers
 //   tooltips.h  format tooltips with number arguments
 //   knobs.h     knobs turning an angle the module keeps, with repeats
+//   off_dials.h chained dial pointers that hide while their instrument is off
+//   levels.h    one frame per lighting level, the redraw countdown
 #pragma once
 
 #include "framework/controls/angles.h"
@@ -26,9 +29,11 @@
 #include "framework/controls/drums.h"
 #include "framework/controls/icons.h"
 #include "framework/controls/knobs.h"
+#include "framework/controls/levels.h"
 #include "framework/controls/lighting.h"
 #include "framework/controls/lists.h"
 #include "framework/controls/needles.h"
+#include "framework/controls/off_dials.h"
 #include "framework/controls/readings.h"
 #include "framework/controls/switches.h"
 #include "framework/controls/tooltips.h"
