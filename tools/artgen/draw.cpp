@@ -198,8 +198,8 @@ void draw_plain_faces(cairo_t* cr, const Picture& p, const Look& lk) {
 // A face drawn over its needles (manifest option `over`) carries its own
 // scales, not laid out with the legends: each needle's sweep, from where its
 // picture starts to its tip, is left open so the needle shows through (every
-// sweep of the face first), then the scale arc, a tick at every point
-// reaching just inside the tip, and the numerals lie outside the sweep.
+// sweep of the face first), then the scale arc just beyond the tip, a tick at
+// every point reaching just inside the tip, and the numerals outside the sweep.
 struct OpenDial {
     double px, py, reach, inner;
     std::vector<const DialMark*> marks;
@@ -237,7 +237,7 @@ void over_scale(cairo_t* cr, const OpenDial& d, const Look& lk) {
     set(cr, lk.ink);
     cairo_set_line_width(cr, 1.5);
     cairo_new_path(cr);
-    cairo_arc(cr, d.px, d.py, tip + tick - 0.75, a0, a1);
+    cairo_arc(cr, d.px, d.py, tip + 1.5, a0, a1);
     cairo_stroke(cr);
     // Large scales count in thousands, or in hundreds, to keep the numerals
     // short outside the sweep.

@@ -448,6 +448,7 @@ private:
             if (at.e->kind != kv::kNeedle) continue;
             const auto* n = reinterpret_cast<const kv::NeedleElement*>(at.e);
             if (!n->table || n->table_entries == 0) continue;
+            if (under_face_over(at)) continue;  // marked by faces_over()
             const double reach = plan_.pictures.at(at.e->bitmap).length;
             // The day face first; a lit overlay counts only if it lies above that face.
             size_t above = 0;
@@ -458,7 +459,6 @@ private:
                     auto it = plan_.pictures.find(f.e->bitmap);
                     if (it == plan_.pictures.end() || it->second.role != want) continue;
                     Picture& face = it->second;
-                    if (face.row && face.row->has("over")) continue;  // marked by faces_over()
                     if (at.e->x < f.e->x || at.e->y < f.e->y || at.e->x >= f.e->x + face.size.width ||
                         at.e->y >= f.e->y + face.size.height)
                         continue;
@@ -473,6 +473,18 @@ private:
                 }
             }
         }
+    }
+
+    // Whether a face drawn over the needles holds this needle's pivot.
+    bool under_face_over(const Placed& at) const {
+        for (const auto& [id, face] : plan_.pictures) {
+            if (!face.row || !face.row->has("over")) continue;
+            for (const Use& u : face.uses)
+                if (u.gauge == at.gauge && at.e->x >= u.element->x && at.e->y >= u.element->y &&
+                    at.e->x < u.element->x + face.size.width && at.e->y < u.element->y + face.size.height)
+                    return true;
+        }
+        return false;
     }
 
     // A face drawn over the needles (manifest option `over`): it carries the
