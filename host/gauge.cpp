@@ -65,6 +65,12 @@ void Gauge::update() {
     if (header_->update) header_->update();
     service(kv::kServiceBeforeDraw);
     if (header_->draw) header_->draw();
+    kv::ElementHeader* const bg = root();
+    background_fresh_ = bg && !(bg->image_flags & kv::kRedraw);
+    if (background_fresh_) {
+        ++fresh_backgrounds_;
+        bg->image_flags |= kv::kRedraw;
+    }
 }
 
 std::vector<std::pair<kv::ElementHeader*, int>> Gauge::elements() {

@@ -32,11 +32,26 @@ struct Face {
 };
 
 // The faces under the element at `index` in drawing order: the last visible
-// static holding its pivot, and any one-frame lit overlay above that static.
+// static holding its pivot, and any one-frame lit overlay above that static;
+// or, where whole-gauge faces are drawn over it, those.
 std::vector<Face> faces_under(const std::vector<std::pair<kv::ElementHeader*, int>>& order, size_t index,
                               const std::string& dir) {
     std::vector<Face> out;
     const kv::ElementHeader* n = order[index].first;
+    // A face drawn over the needle (a later static or icon covering the whole
+    // gauge, every frame of it) is the one the needle is read against.
+    const auto root = picture(dir, order[0].first->bitmap);
+    for (size_t j = index + 1; root && j < order.size(); ++j) {
+        const kv::ElementHeader* f = order[j].first;
+        if ((f->kind != kv::kStaticImage && f->kind != kv::kIcon) || f->x != 0 || f->y != 0) continue;
+        const uint32_t frames = f->kind == kv::kIcon ? reinterpret_cast<const kv::IconElement*>(f)->frames : 1;
+        for (uint32_t k = 0; k < frames; ++k) {
+            auto img = picture(dir, f->bitmap + k);
+            if (img && img->width == root->width && img->height == root->height)
+                out.push_back({f->bitmap + k, f->x, f->y, *img});
+        }
+    }
+    if (!out.empty()) return out;
     size_t day = 0;
     for (size_t j = index; j-- > 0;) {
         const kv::ElementHeader* f = order[j].first;

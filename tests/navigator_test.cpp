@@ -518,8 +518,8 @@ TEST_F(Navigator, NightLook) {
         for (auto [e, depth] : g.elements()) {
             SCOPED_TRACE(e->bitmap);
             const double v = g.state(e).value[0];
-            if (e->bitmap == 1000) {
-                EXPECT_EQ(e->image_flags, 0x3u);
+            if (e->bitmap == 1000) {  // the top bit is the host's (set again after every draw)
+                EXPECT_EQ(e->image_flags & ~kv::kRedraw, 0x3u);
             } else if (e->bitmap == 1001) {
                 EXPECT_EQ(v, night ? 0.0 : -1.0);
                 EXPECT_EQ(e->image_flags, 0x7u);

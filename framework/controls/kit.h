@@ -11,7 +11,8 @@
 //   needles.h   dials, needles and day/lit pairs, meters, selectors, valves
 //   chains.h    instruments drawn as a column of elements, each over the last
 //   angles.h    needles without a table whose value is the angle
-//   counters.h  floor-rule remainders and digits
+//   counters.h  floor-rule remainders and digits; digit counters with
+//               leading-zero blanking and decimal points
 //   drums.h     digit strips behind windows (moving images)
 //   readings.h  value shapes shared by callbacks and tooltip numbers
 //   tooltips.h  format tooltips with number arguments
@@ -27,6 +28,8 @@
 //   step_knobs.h  step knobs, pulse, hold and cycle areas
 //   live_tips.h tooltips with live numbers (shaped) and texts
 //   panel_services.h  a main panel's gauge callback: connect once, windows
+//   off_dials.h chained dial pointers that hide while their instrument is off
+//   levels.h    one frame per lighting level, the redraw countdown
 #pragma once
 
 #include "framework/controls/angles.h"
@@ -38,6 +41,7 @@
 #include "framework/controls/icons.h"
 #include "framework/controls/knobs.h"
 #include "framework/controls/levers.h"
+#include "framework/controls/levels.h"
 #include "framework/controls/lighting.h"
 #include "framework/controls/lists.h"
 #include "framework/controls/lit_rules.h"
@@ -45,6 +49,7 @@
 #include "framework/controls/moving_images.h"
 #include "framework/controls/needles.h"
 #include "framework/controls/panel_services.h"
+#include "framework/controls/off_dials.h"
 #include "framework/controls/readings.h"
 #include "framework/controls/shaped_needles.h"
 #include "framework/controls/shapes.h"

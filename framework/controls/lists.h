@@ -42,6 +42,13 @@ constexpr std::array<T, N> per_row(const Row (&rows)[N], F make) {
     return out;
 }
 
+template <class T, class Row, size_t N, class F>
+constexpr std::array<T, N> per_row(const std::array<Row, N>& rows, F make) {
+    std::array<T, N> out{};
+    for (size_t i = 0; i < N; ++i) out[i] = make(rows[i], i);
+    return out;
+}
+
 // `make(std::integral_constant<size_t, I>)` for each row I, joined; for areas,
 // whose callbacks are instantiated per row.
 template <size_t N, class F>

@@ -73,14 +73,14 @@ constexpr uint32_t flags_of(Half h, uint32_t single, uint32_t day = 0x83, uint32
 // The overlay's frame: level - 1, the last frame above the top level,
 // nothing at level 0 or below.
 template <const Lighting& L, int32_t Frames>
-double KV_CALL level_frame(ElementHeader*) {
+double KV_CALL overlay_frame(ElementHeader*) {
     const int32_t level = L.cell->get();
     if (level <= 0) return -1.0;
     return level >= Frames ? Frames - 1 : level - 1;
 }
 template <const Lighting& L, int32_t Frames>
 constexpr IconElement level_overlay(uint32_t bitmap, GaugeHeader* g, ElementHeader** children) {
-    return icon(bitmap, 0, 0, Frames, 0x7, level_frame<L, Frames>, g, children);
+    return icon(bitmap, 0, 0, Frames, 0x7, overlay_frame<L, Frames>, g, children);
 }
 
 // ------------------------------------------------------------------- L3

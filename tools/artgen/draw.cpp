@@ -201,8 +201,94 @@ void draw_plain_faces(cairo_t* cr, const Picture& p, const Look& lk) {
     }
 }
 
-void draw_panel(cairo_t* cr, const Picture& p, bool lit) {
-    const Look lk = look(lit, p.lit_ink);
+// A face drawn over its needles (manifest option `over`) carries its own
+// scales, not laid out with the legends: each needle's sweep, from where its
+// picture starts to its tip, is left open so the needle shows through (every
+// sweep of the face first), then the scale arc just beyond the tip, a tick at
+// every point reaching just inside the tip, and the numerals outside the sweep.
+struct OpenDial {
+    double px, py, reach, inner;
+    std::vector<const DialMark*> marks;
+};
+std::vector<OpenDial> open_dials(const Picture& p) {
+    std::vector<OpenDial> dials;
+    for (const DialMark& m : p.dials) {
+        auto it = std::find_if(dials.begin(), dials.end(),
+                               [&](const OpenDial& d) { return d.px == m.pivot_x && d.py == m.pivot_y; });
+        if (it == dials.end()) dials.push_back({m.pivot_x, m.pivot_y, m.reach, m.inner, {}}), it = dials.end() - 1;
+        it->marks.push_back(&m);
+    }
+    return dials;
+}
+
+void open_sweep(cairo_t* cr, const OpenDial& d) {
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_new_path(cr);
+    cairo_arc(cr, d.px, d.py, d.reach + 0.5, 0, 2 * kPi);
+    cairo_new_sub_path(cr);
+    cairo_arc_negative(cr, d.px, d.py, std::max(d.inner - 1.0, 0.0), 2 * kPi, 0);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void over_scale(cairo_t* cr, const OpenDial& d, const Look& lk) {
+    const double tip = d.reach + 0.5;
+    const double tick = 7;
+    const DialMark* first = d.marks.front();
+    const DialMark* last = d.marks.back();
+    double a0 = std::atan2(first->y - d.py, first->x - d.px);
+    double a1 = std::atan2(last->y - d.py, last->x - d.px);
+    while (a1 <= a0 + 1e-9) a1 += 2 * kPi;
+    set(cr, lk.ink);
+    cairo_set_line_width(cr, 1.5);
+    cairo_new_path(cr);
+    cairo_arc(cr, d.px, d.py, tip + 1.5, a0, a1);
+    cairo_stroke(cr);
+    // Large scales count in thousands, or in hundreds, to keep the numerals
+    // short outside the sweep.
+    double top = 0;
+    bool thousands = true, hundreds = true;
+    for (const DialMark* m : d.marks) {
+        top = std::max(top, std::fabs(m->value));
+        thousands = thousands && std::fmod(std::fabs(m->value), 1000) < 1e-9;
+        hundreds = hundreds && std::fmod(std::fabs(m->value), 100) < 1e-9;
+    }
+    const double divisor = top < 1000 ? 1 : thousands ? 1000 : hundreds ? 100 : 1;
+    const double size = 9;
+    font(cr, size);
+    for (const DialMark* m : d.marks) {
+        const double a = std::atan2(m->y - d.py, m->x - d.px);
+        const std::string t = numeral_text(m->value, divisor);
+        const double r = tip + tick + 4 + text_width(cr, t) / 2 * std::fabs(std::cos(a)) + size / 2 * std::fabs(std::sin(a));
+        centred_text(cr, t, d.px + r * std::cos(a), d.py + r * std::sin(a));
+    }
+    if (divisor > 1 && d.inner > 30) {
+        font(cr, 7, false);
+        centred_text(cr, divisor == 1000 ? "x1000" : "x100", d.px, d.py + d.inner - 12);
+    }
+    cairo_set_line_width(cr, 2.0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    for (const DialMark* m : d.marks) {
+        const double a = std::atan2(m->y - d.py, m->x - d.px);
+        cairo_move_to(cr, d.px + (tip - 3) * std::cos(a), d.py + (tip - 3) * std::sin(a));
+        cairo_line_to(cr, d.px + (tip + tick) * std::cos(a), d.py + (tip + tick) * std::sin(a));
+        cairo_stroke(cr);
+    }
+}
+
+// The lit look turned up: the second night level of a panel with two.
+Look brighter(Look lk) {
+    auto up = [](Colour c, double f) { return Colour{std::min(1.0, c.r * f), std::min(1.0, c.g * f), std::min(1.0, c.b * f)}; };
+    lk.face = up(lk.face, 1.6);
+    lk.line_light = up(lk.line_light, 1.5);
+    lk.text = up(lk.text, 1.25);
+    lk.ink = up(lk.ink, 1.25);
+    return lk;
+}
+
+void draw_panel(cairo_t* cr, const Picture& p, bool lit, bool bright = false) {
+    const Look lk = bright ? brighter(look(true, p.lit_ink)) : look(lit, p.lit_ink);
     const double w = p.size.width, h = p.size.height;
     set(cr, lk.face);
     cairo_paint(cr);
@@ -233,6 +319,11 @@ void draw_panel(cairo_t* cr, const Picture& p, bool lit) {
     set(cr, lk.text);
     for (const Legend& l : p.legends) draw_legend(cr, l, p.origin_x, p.origin_y);
     // Dial faces under the needles that turn on this picture.
+    if (p.row && p.row->has("over")) {
+        const std::vector<OpenDial> dials = open_dials(p);
+        for (const OpenDial& d : dials) open_sweep(cr, d);
+        for (const OpenDial& d : dials) over_scale(cr, d, lk);
+    }
     for (const DialFace& d : dial_faces(p)) draw_dial(cr, d, lk);
     draw_plain_faces(cr, p, lk);
     if (p.row && p.row->has("label")) {
@@ -484,6 +575,26 @@ void draw_bar(cairo_t* cr, const Picture& p, const Look& lk) {
     }
     set(cr, lk.ink);
     cairo_stroke(cr);
+}
+
+// A counter digit: frame k shows the numeral k on a dark window.
+void draw_digit(cairo_t* cr, const Picture& p, const Look& lk) {
+    const double w = p.size.width, h = p.size.height;
+    cairo_rectangle(cr, 0, 0, w, h);
+    set(cr, lk.dial);
+    cairo_fill(cr);
+    set(cr, lk.ink);
+    font(cr, h * 0.8);
+    centred_text(cr, std::to_string(p.frame % 10), w / 2, h / 2);
+}
+
+// A decimal point: a round dot filling the picture.
+void draw_dot(cairo_t* cr, const Picture& p, const Look& lk) {
+    const double w = p.size.width, h = p.size.height;
+    const double r = std::min(w, h) / 2;
+    cairo_arc(cr, w / 2, h - r, r, 0, 2 * kPi);
+    set(cr, lk.ink);
+    cairo_fill(cr);
 }
 
 void draw_lever(cairo_t* cr, const Picture& p, const Look& lk) {
@@ -854,7 +965,12 @@ Image8 render(const Picture& p) {
     if (p.lit_colour) lk.ink = rgb(p.lit_ink.r, p.lit_ink.g, p.lit_ink.b);  // shown self-lit at night
     const std::string& s = p.style;
     const uint32_t kind = p.uses.empty() ? kv::kStaticImage : p.uses.front().element->kind;
-    if (s == "panel") draw_panel(cr, p, p.lit);
+    // A face of several frames (one per lighting level) is lit in the frames
+    // whose order= word says night or lit, turned up where it says bright.
+    const bool lit_frame = p.frames > 1 && p.row && p.row->has("order") &&
+                           (has_word(frame_state(p, {}), "night") || has_word(frame_state(p, {}), "lit"));
+    const bool bright_frame = lit_frame && has_word(frame_state(p, {}), "bright");
+    if (s == "panel") draw_panel(cr, p, p.lit || lit_frame, bright_frame);
     else if (s == "panel-lit") draw_panel(cr, p, true);
     else if (s == "blank") {
     } else if (s == "wheel") draw_wheel(cr, p, p.frame == 1 || p.lit);
@@ -875,6 +991,11 @@ Image8 render(const Picture& p) {
     else if (s == "plate" || s == "drum" || s == "ball") draw_plate(cr, p, lk);
     else if (s == "lever") draw_lever(cr, p, lk);
     else if (s == "bar") draw_bar(cr, p, lk);
+    else if (s == "backdrop") {
+        set(cr, lk.dial);
+        cairo_paint(cr);
+    } else if (s == "digit") draw_digit(cr, p, lk);
+    else if (s == "dot") draw_dot(cr, p, lk);
     else throw std::runtime_error("no drawing for style '" + s + "'");
     return quantise(surface.get());
 }

@@ -26,6 +26,10 @@ struct DialFace {
     std::vector<Numeral> numerals;  // picture pixels
 };
 
+// A dial numeral: the value divided by the scale's divisor, with no more
+// decimals than it needs.
+std::string numeral_text(double v, double divisor);
+
 // The dial faces of a static picture, one per pivot, with their numerals placed.
 std::vector<DialFace> dial_faces(const Picture& face);
 

@@ -136,6 +136,7 @@ public:
         for (auto& [id, p] : plan_.pictures)
             if (p.role == Role::Icon) icon_frame(p);
         dials();
+        faces_over();
         if (const auto c = parse_colour(plan_.manifest.setting("lit", ""))) plan_.lit = {(*c)[0], (*c)[1], (*c)[2]};
         for (auto& [id, p] : plan_.pictures) p.lit_ink = plan_.lit;
     }
@@ -448,6 +449,7 @@ private:
             if (at.e->kind != kv::kNeedle) continue;
             const auto* n = reinterpret_cast<const kv::NeedleElement*>(at.e);
             if (!n->table || n->table_entries == 0) continue;
+            if (under_face_over(at)) continue;  // marked by faces_over()
             const double reach = plan_.pictures.at(at.e->bitmap).length;
             // The day face first; a lit overlay counts only if it lies above that face.
             size_t above = 0;
@@ -476,6 +478,43 @@ private:
                     if (want == Role::Background) above = j;
                     break;
                 }
+            }
+        }
+    }
+
+    // Whether a face drawn over the needles holds this needle's pivot.
+    bool under_face_over(const Placed& at) const {
+        for (const auto& [id, face] : plan_.pictures) {
+            if (!face.row || !face.row->has("over")) continue;
+            for (const Use& u : face.uses)
+                if (u.gauge == at.gauge && at.e->x >= u.element->x && at.e->y >= u.element->y &&
+                    at.e->x < u.element->x + face.size.width && at.e->y < u.element->y + face.size.height)
+                    return true;
+        }
+        return false;
+    }
+
+    // A face drawn over the needles (manifest option `over`): it carries the
+    // dial points of every tabled needle of its gauge whose pivot it holds,
+    // wherever the needle lies in drawing order, with the needle's extent so
+    // that the face can leave the needle's sweep open.
+    void faces_over() {
+        for (auto& [id, face] : plan_.pictures) {
+            if (!face.row || !face.row->has("over") || face.uses.empty()) continue;
+            const Use& u = face.uses.front();
+            for (const Placed& at : placed_) {
+                if (at.gauge != u.gauge || at.e->kind != kv::kNeedle) continue;
+                const auto* n = reinterpret_cast<const kv::NeedleElement*>(at.e);
+                if (!n->table || n->table_entries == 0) continue;
+                const Picture& needle = plan_.pictures.at(at.e->bitmap);
+                const int32_t fx = u.element->x, fy = u.element->y;
+                if (at.e->x < fx || at.e->y < fy || at.e->x >= fx + face.size.width || at.e->y >= fy + face.size.height)
+                    continue;
+                const double reach = std::max(needle.length, double(needle.size.width - 1 - needle.pivot_x));
+                const double inner = std::max(0, -needle.pivot_x);
+                for (uint32_t k = 0; k < n->table_entries && k < 16; ++k)
+                    face.dials.push_back({double(n->table[k].x - fx), double(n->table[k].y - fy), double(at.e->x - fx),
+                                          double(at.e->y - fy), n->table[k].value, reach, Box{}, inner});
             }
         }
     }
