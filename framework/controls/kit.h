@@ -9,12 +9,20 @@
 //   switches.h  guarded switches, the whole-gauge area, spring-loaded cells
 //   buttons.h   press-and-hold, push and step areas
 //   needles.h   dials, needles and day/lit pairs, meters, selectors, valves
+//   levers.h    lever pictures on simulator variables, lever key events, scales
+//   positions.h position pictures, three-position and spring-loaded switches
+//   mirrors.h   lamps mirrored into named variables
+//   knobs.h     turn knob pictures (their areas: StepButtons with repeat)
 #pragma once
 
 #include "framework/controls/buttons.h"
 #include "framework/controls/cells.h"
 #include "framework/controls/icons.h"
+#include "framework/controls/knobs.h"
+#include "framework/controls/levers.h"
 #include "framework/controls/lighting.h"
 #include "framework/controls/lists.h"
+#include "framework/controls/mirrors.h"
 #include "framework/controls/needles.h"
+#include "framework/controls/positions.h"
 #include "framework/controls/switches.h"

@@ -112,16 +112,18 @@ double KV_CALL scaled_value(ElementHeader* e) {
     return finite_or_zero(d.cell->get() * d.scale);
 }
 
-// Meters: a double cell on a dial, turning at most 15 degrees per update.
+// Meters: a double cell on a dial, turning at most 15 degrees per update (or
+// by the row's own limit; 0: at once).
 struct MeterRow {
     RealCell* cell;
     Tip tip;
     NeedleArt art;
     Point pivot;
     Dial dial;
+    int32_t turn_limit = 15;
     template <const Lighting& L>
     static constexpr ElementValueCallback callback = scaled_value<L>;
-    constexpr NeedleShape shape() const { return {pivot, &dial, 15}; }
+    constexpr NeedleShape shape() const { return {pivot, &dial, turn_limit}; }
     constexpr ScaledData data(Look look) const { return {cell, 1.0, look}; }
 };
 
@@ -139,6 +141,19 @@ struct ScaledPairRow {
     constexpr NeedleShape shape() const { return {pivot, &dial, 0}; }
     constexpr ScaledData data(Look look) const { return {cell, scale, look}; }
 };
+
+// A needle value that is an integer cell as it stands: a position on a dial,
+// or the angle of a knob; 0 while the cell cannot be connected.
+struct CellValueData {
+    IntCell* cell;
+    Look look;
+};
+template <const Lighting& L>
+double KV_CALL cell_value(ElementHeader* e) {
+    const CellValueData& d = needle_data<CellValueData>(e);
+    apply_look(e, d.look, is_night<L>());
+    return d.cell->get();
+}
 
 // --------------------------------------------------------------- selectors
 
