@@ -347,3 +347,22 @@ TEST_F(Levers, SwitchPicturesShowThePositionByBothLightings) {
 }
 
 }  // namespace
+
+namespace {
+
+// The host refreshes every bound axis of a slider before its callbacks run: a
+// lever record given an x binding as well sees both values.
+TEST_F(Levers, HostRefreshesBothBoundAxesOfASlider) {
+    start_flaps();
+    auto* s = reinterpret_cast<kv::SliderElement*>(element(flaps, 1021, 10, 48));
+    s->x.source.id = 0x200;
+    host.set_sim(0x200, 3.5);
+    host.set_sim(328, 4096);
+    flaps.update();
+    EXPECT_EQ(s->x.source.value, 3.5);
+    EXPECT_EQ(s->y.source.value, 4096);
+    EXPECT_EQ(flaps.state(&s->header).value[1], 0.25);
+    s->x.source.id = 0;
+}
+
+}  // namespace
