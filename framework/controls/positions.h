@@ -50,6 +50,7 @@ struct PositionIconRow {
 template <const auto& R, GaugeHeader* G, const Lighting& L>
 struct PositionIcons : IconRecords<R, PositionIcons<R, G, L>, PositionData> {
     static constexpr IconElement icon_of(const PositionIconRow& r) {
+        if (r.art->count > 3) throw "a position picture has at most three positions";
         return icon(r.art->bitmap, r.at.x, r.at.y, r.art->frames, 0x83, position_frame<L>, G);
     }
     static constexpr PositionData data_of(const PositionIconRow& r) { return {r.cell, r.art}; }
