@@ -217,6 +217,7 @@ TEST_F(PanelGauges, AuxSwitchesSelectorAndPushAreas) {
         EXPECT_FALSE(hidden(element(aux, 1002, 831, 283)));
         EXPECT_TRUE(hidden(element(aux, 1003, 831, 283)));
     }
+    EXPECT_EQ(reinterpret_cast<kv::NeedleElement*>(element(aux, 1003, 831, 283))->table_entries, 3u);
     host.set_cell("iNightVar", 1);
     aux.update();
     EXPECT_TRUE(hidden(element(aux, 1002, 831, 283)));
@@ -244,7 +245,13 @@ TEST_F(PanelGauges, TurnKnobStepsOnEveryRepeatUpToItsStops) {
     for (int i = 0; i < 5; ++i) ap.repeat();
     ap.release();
     EXPECT_EQ(host.cell("i008SwApVar"), -130);
-    // The knob needles show the cell as their angle, day or lit.
+    // The knob needles show the cell as their angle, day or lit; they have no dial.
+    for (uint32_t bitmap : {1048u, 1049u}) {
+        auto* n = reinterpret_cast<kv::NeedleElement*>(element(ap, bitmap, 104, 278));
+        EXPECT_EQ(n->table, nullptr);
+        EXPECT_EQ(n->table_entries, 0u);
+        EXPECT_EQ((std::pair{n->header.offset_x, n->header.offset_y}), (std::pair{57, 55}));
+    }
     host.set_cell("i008SwApVar", 45);
     for (int level : {0, 1}) {
         host.set_cell("iNightVar", level);

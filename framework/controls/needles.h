@@ -61,7 +61,8 @@ constexpr NeedleElement needle_of(size_t i, const NeedleArt& art, uint32_t flags
     using Row = std::remove_cvref_t<decltype(R[0])>;
     const NeedleShape s = R[i].shape();
     NonlinearityPoint* table = nullptr;
-    if constexpr (requires { R[0].dial; }) table = DialTables<R>::tables[i].data();
+    if constexpr (requires { R[0].dial; })
+        if (s.dial) table = DialTables<R>::tables[i].data();
     return needle(art.bitmap, s.pivot.x, s.pivot.y, art.pivot.x, art.pivot.y, flags, Row::template callback<L>, G,
                   table, s.dial ? s.dial->count : 0, s.turn_limit, children);
 }

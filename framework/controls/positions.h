@@ -140,19 +140,20 @@ struct SetButtons : RowAreas<R, SetButtons<R>> {
     }
 };
 
-// A day and lit pointer pair showing an integer cell's position on a dial
-// (NeedlePairs rows).
-struct PositionDialRow {
+// A day and lit needle pair showing an integer cell (NeedlePairs rows): a
+// position on a dial, or, without dial points, an angle (a turn knob).
+struct CellPairRow {
     IntCell* cell;
     Tip tip;
     PairArt pair;
     Point pivot;
-    Dial dial;
+    Dial dial{};
     template <const Lighting& L>
     static constexpr ElementValueCallback callback = cell_value<L>;
     constexpr PairArt art() const { return pair; }
-    constexpr NeedleShape shape() const { return {pivot, &dial, 0}; }
+    constexpr NeedleShape shape() const { return {pivot, dial.count ? &dial : nullptr, 0}; }
     constexpr CellValueData data(Look look) const { return {cell, look}; }
 };
+using PositionDialRow = CellPairRow;
 
 }  // namespace kv::kit
