@@ -127,10 +127,9 @@ void Gauge::evaluate() {
             case kv::kSlider: {
                 auto* s = reinterpret_cast<kv::SliderElement*>(e);
                 // Each bound axis takes the simulator variable's value before
-                // the callbacks read it.
+                // the callbacks read it (the host's own work, not a module call).
                 for (kv::ModuleVar* v : {&s->x.source, &s->y.source}) {
                     if (v->id == 0) continue;
-                    ++host.calls.read_module_variable;
                     v->previous = v->value;
                     v->value = host.sim(v->id);
                 }
