@@ -15,7 +15,11 @@
 //   drums.h     digit strips behind windows (moving images)
 //   readings.h  value shapes shared by callbacks and tooltip numbers
 //   tooltips.h  format tooltips with number arguments
-//   knobs.h     knobs turning an angle the module keeps, with repeats
+//   knobs.h     knobs turning an angle the module keeps, with repeats, and
+//               turn knob pictures (their areas: StepButtons with repeat)
+//   levers.h    lever pictures on simulator variables, lever key events, scales
+//   positions.h position pictures, three-position and spring-loaded switches
+//   mirrors.h   lamps mirrored into named variables
 #pragma once
 
 #include "framework/controls/angles.h"
@@ -26,9 +30,12 @@
 #include "framework/controls/drums.h"
 #include "framework/controls/icons.h"
 #include "framework/controls/knobs.h"
+#include "framework/controls/levers.h"
 #include "framework/controls/lighting.h"
 #include "framework/controls/lists.h"
+#include "framework/controls/mirrors.h"
 #include "framework/controls/needles.h"
+#include "framework/controls/positions.h"
 #include "framework/controls/readings.h"
 #include "framework/controls/switches.h"
 #include "framework/controls/tooltips.h"
