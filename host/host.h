@@ -125,6 +125,7 @@ public:
 
     // --- Logs ------------------------------------------------------------------
     std::vector<KeyEvent> key_events;
+    std::vector<int32_t> sim_reads;  // the id of every ReadModuleVariable, in order
     std::vector<WindowEvent> windows;
     CallCounts calls;
 

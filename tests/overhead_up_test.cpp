@@ -16,10 +16,11 @@ using overhead_test::NamedWriteWatch;
 class OhUp : public overhead_test::Overhead {};
 
 TEST_F(OhUp, GaugeTableHoldsTheOverheadGaugesInOrder) {
+    // The overhead gauges close the module's table.
     auto gauges = module.gauges();
-    ASSERT_EQ(gauges.size(), 2u);
-    EXPECT_STREQ(gauges[0]->name(), "oh_dn");
-    EXPECT_STREQ(gauges[1]->name(), "oh_up");
+    ASSERT_EQ(gauges.size(), 6u);
+    EXPECT_STREQ(gauges[4]->name(), "oh_dn");
+    EXPECT_STREQ(gauges[5]->name(), "oh_up");
     const struct {
         kvhost::Gauge* gauge;
         uint32_t background, overlay;

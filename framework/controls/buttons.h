@@ -68,10 +68,11 @@ struct StepRow {
     int32_t direction;
     int32_t limit;
     IntCell* pulse;  // or null
+    uint32_t events = kClickOnly;  // kClickRepeat: a turn knob, one step per click and per repeat while held
 };
 template <const auto& R>
 struct StepButtons : RowAreas<R, StepButtons<R>> {
-    static constexpr AreaSpec area_of(const StepRow& r) { return {r.area, r.cursor, kClickOnly}; }
+    static constexpr AreaSpec area_of(const StepRow& r) { return {r.area, r.cursor, r.events}; }
     static void act(size_t i, uint32_t) { step(R[i].cell, R[i].direction, R[i].limit, R[i].pulse); }
 };
 

@@ -16,7 +16,8 @@
 //   drums.h     digit strips behind windows (moving images)
 //   readings.h  value shapes shared by callbacks and tooltip numbers
 //   tooltips.h  format tooltips with number arguments
-//   knobs.h     knobs turning an angle the module keeps, with repeats
+//   knobs.h     knobs turning an angle the module keeps, with repeats, and
+//               turn knob pictures (their areas: StepButtons with repeat)
 //   shapes.h    value shaping as data: clamp, remainder, scale, floor
 //   lit_rules.h main-panel lighting rules: day/lit pairs, self-lit, faces,
 //               the level overlay; warning lights
@@ -24,12 +25,15 @@
 //   moving_images.h  moving images from shaped cells: counter drums, bars,
 //               strip cards
 //   sprites.h   sprites: attitude balls, deviation bars
-//   levers.h    display sliders
+//   sliders.h   display sliders
 //   step_knobs.h  step knobs, pulse, hold and cycle areas
 //   live_tips.h tooltips with live numbers (shaped) and texts
 //   panel_services.h  a main panel's gauge callback: connect once, windows
 //   off_dials.h chained dial pointers that hide while their instrument is off
 //   levels.h    one frame per lighting level, the redraw countdown
+//   levers.h    lever pictures on simulator variables, lever key events, scales
+//   positions.h position pictures, three-position and spring-loaded switches
+//   mirrors.h   lamps mirrored into named variables
 #pragma once
 
 #include "framework/controls/angles.h"
@@ -40,19 +44,22 @@
 #include "framework/controls/drums.h"
 #include "framework/controls/icons.h"
 #include "framework/controls/knobs.h"
-#include "framework/controls/levers.h"
 #include "framework/controls/levels.h"
+#include "framework/controls/levers.h"
 #include "framework/controls/lighting.h"
 #include "framework/controls/lists.h"
 #include "framework/controls/lit_rules.h"
 #include "framework/controls/live_tips.h"
+#include "framework/controls/mirrors.h"
 #include "framework/controls/moving_images.h"
 #include "framework/controls/needles.h"
-#include "framework/controls/panel_services.h"
 #include "framework/controls/off_dials.h"
+#include "framework/controls/panel_services.h"
+#include "framework/controls/positions.h"
 #include "framework/controls/readings.h"
 #include "framework/controls/shaped_needles.h"
 #include "framework/controls/shapes.h"
+#include "framework/controls/sliders.h"
 #include "framework/controls/sprites.h"
 #include "framework/controls/step_knobs.h"
 #include "framework/controls/switches.h"

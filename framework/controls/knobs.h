@@ -5,6 +5,7 @@
 // are needles reading `angle(i)` (angles.h).
 #pragma once
 
+#include "framework/controls/positions.h"
 #include "framework/controls/tooltips.h"
 
 namespace kv::kit {
@@ -55,5 +56,11 @@ struct TurnKnobs {
     static constexpr std::array<ElementHeader*, 0> elements() { return {}; }
     static constexpr std::array<MouseRect, 0> tooltips() { return {}; }
 };
+
+// Turn knob pictures: a day and lit needle pair showing an integer cell as the
+// knob's angle in degrees (NeedlePairs rows of CellPairRow without dial
+// points). Their step areas are StepButtons rows taking click and repeat
+// (buttons.h): one step per click and per repeat while held, up to the stops.
+using KnobRow = CellPairRow;
 
 }  // namespace kv::kit

@@ -119,9 +119,13 @@ struct AreaSpec {
 };
 template <const auto& R, class Derived, class Base = Family<R>>
 struct RowAreas : Base {
+    // A family whose action needs the point (levers) takes it as well.
     template <size_t I>
-    static int32_t KV_CALL handle(const MousePoint*, uint32_t flags) {
-        Derived::act(I, flags);
+    static int32_t KV_CALL handle(const MousePoint* point, uint32_t flags) {
+        if constexpr (requires { Derived::act(I, MousePoint{}, flags); })
+            Derived::act(I, point ? *point : MousePoint{0, 0}, flags);
+        else
+            Derived::act(I, flags);
         return 1;
     }
     static constexpr auto areas() {
