@@ -20,9 +20,8 @@
 
 namespace kv::kit {
 
-// L2, and a picture that follows no lighting rule.
+// L2. (A picture that follows no lighting rule: kNoLook, lighting.h.)
 inline constexpr Look kL2 = kSelfLitAtNight;
-inline constexpr Look kNoLook = {0, 0};
 
 // Which element of a row a record is.
 enum class Half { kDay, kLit, kSingle };
@@ -151,7 +150,7 @@ struct WarningLights : TwinRecords<Paired, R, WarningLights<R, G, L, Paired>, Bo
 // Two-position switch pictures as day/lit pairs: frame 1 while the cell is
 // non-zero, else 0 (also when it cannot be connected). The data is a light's.
 template <const Lighting& L>
-double KV_CALL position_frame(ElementHeader* e) {
+double KV_CALL pair_position_frame(ElementHeader* e) {
     const LightData& d = icon_data<LightData>(e);
     apply_look(e, d.look, is_night<L>());
     return d.cell->get() != 0 ? 1.0 : 0.0;
@@ -168,7 +167,7 @@ struct PositionPairs : PairRecords<R, PositionPairs<R, G, L>, Bound<IconElement,
     static constexpr Bound<IconElement, LightData> make(const PositionRow& r, size_t, Half h,
                                                            ElementHeader** children) {
         return {icon(h == Half::kLit ? r.lit : r.day, r.at.x, r.at.y, 2, flags_of(h, 0, r.day_flags, r.lit_flags),
-                     position_frame<L>, G, children),
+                     pair_position_frame<L>, G, children),
                 {r.cell, look_of(h, kNoLook)}};
     }
 };
