@@ -148,6 +148,12 @@ constexpr KnownFaceFault kKnownFaceFaults[] = {
     // trim mode) over one face; the ticks of the three scales are not all
     // drawn under its tip (-25, -5, 5, 10, 15) and lie beside one another.
     {"korvan_left", 1242, "trim needle: three scales on one face, ticks missing or crowded"},
+    // Pressure gauges and accelerometer of the hydraulic and brake panel: the
+    // dial points lie 3 to 5 px inside their 80x80 and 90x90 frames, so the
+    // frame's engraved line is bright beside the outer ticks.
+    {"korvan_panel", 1004, "aux_right accelerometer memory pointer: frame line beside the end ticks"},
+    {"korvan_panel", 1005, "aux_right accelerometer needle: frame line beside the end ticks"},
+    {"korvan_panel", 1006, "aux_right pressure needles: frame line beside the end ticks"},
 };
 bool known_face_fault(const std::string& module, uint32_t needle) {
     for (const KnownFaceFault& k : kKnownFaceFaults)

@@ -130,6 +130,9 @@ constexpr KnownLayoutFault kKnownLayoutFaults[] = {
     {"korvan_left", "(589,598 312x312)", "", "attitude indicator's bottom pointer: its table spans past the frame"},
     {"korvan_left", "(897,633 84x84)", "", "cabin dial above the altimeter: face wider than its frame"},
     {"korvan_left", "(1016,830 103x103)", "", "mode selector: face wider than its frame"},
+    // The hydraulic and brake panel's system selector turns on a 95 px dial
+    // whose pivot lies near the gauge's bottom edge and which has no frame.
+    {"korvan_panel", "(735,187 190x190)", "", "aux_right system selector: dial face below the gauge's edge"},
 };
 bool known_layout_fault(const std::string& module, const std::string& what, const std::string& over = "") {
     for (const KnownLayoutFault& k : kKnownLayoutFaults)
