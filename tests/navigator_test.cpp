@@ -307,7 +307,7 @@ TEST_F(Navigator, PressureDrumsAndTheirTooltips) {
         for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(v[k], c.drums[k], 1e-9) << "drum " << k;
         EXPECT_EQ(g.tooltip(625, 247), c.handle_tip);
     }
-    // Both numbers of the altitude tooltip, each by its own spec.
+    // Both numbers of the altitude tooltip, each by its own conversion.
     host.set_cell("fNavAltVar", 950.4);
     host.set_cell("fNavAltPressVar", 2992.7);
     EXPECT_EQ(g.tooltip(620, 128), "Altitude Indicator: Alt: 950 Feet, Pressure: 29.92 InHg");

@@ -1,5 +1,5 @@
 // Live tooltips: tooltip parents with format texts (tooltips.h holds the
-// number-only format tooltips with readings): each placeholder %n!spec! of the text
+// number-only format tooltips with readings): each placeholder %n!conv! of the text
 // takes entry n of the row's argument table, a number (a double cell through
 // a Shape) or a text (a table of texts chosen by an integer cell; a value
 // outside the table gives the empty text). Rows without arguments are plain

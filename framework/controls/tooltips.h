@@ -1,4 +1,4 @@
-// Format tooltips: a text with placeholders %n!spec! and a table of number
+// Format tooltips: a text with placeholders %n!conv! and a table of number
 // arguments, each a cell through a reading (readings.h), computed while the
 // host builds the text.
 #pragma once
