@@ -55,6 +55,7 @@ SET is one of
                      or f, and the gauge must use it (b/i/s values are integers)
   named:NAME=VALUE   a named variable the gauge uses
   sim:ID=VALUE       a simulator variable the gauge uses (ID decimal or 0x hex)
+  installed=H        the height in pixels the gauge is installed at (service 3)
   --light 0|1|2      the lighting level: every lighting cell the module connects
                      (iNightVar takes the level; flag cells named ...Night... take
                      1 at levels 1 and 2) and, at 1 and 2, the night picture: what

@@ -32,13 +32,14 @@ std::string text_of(double v);
 
 // A value given as NAME=VALUE, named:NAME=VALUE or sim:ID=VALUE.
 struct Setting {
-    enum Kind { kCell, kNamed, kSim } kind;
+    enum Kind { kCell, kNamed, kSim, kInstalled } kind;
     std::string name;
     int32_t sim_id = 0;
     double value = 0;
 };
 Setting parse_setting(const std::string& arg);
-// The target of a setting without its value (NAME, named:NAME, sim:ID), as
+// The target of a setting without its value (NAME, named:NAME, sim:ID,
+// installed: the height the gauge is installed at), as
 // in "NAME=VALUE"; the value part is checked by the caller.
 Setting parse_target(const std::string& name, double value);
 std::string describe(const Setting& s);
