@@ -137,7 +137,8 @@ protected:
         return reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(s))[x] & 0xFFFFFF;
     }
 
-    std::string art = ::testing::TempDir() + "/render-art";
+    // One folder per test: tests of this fixture may run at once in separate processes.
+    std::string art = ::testing::TempDir() + "/render-art-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     kvhost::Host host;
     kvhost::Module& module = host.load(KORVAN_TEST_MODULES_DIR "/korvan_fixture_elements.so");
 };
