@@ -99,6 +99,15 @@ void text_block(cairo_t* cr, const std::string& text, double cx, double cy, doub
 
 // ---------------------------------------------------------------------- faces
 
+// The scale's span about the pivot, from the first dial point clockwise to the
+// last: radians, a0 < a1.
+std::pair<double, double> scale_span(const std::vector<const DialMark*>& marks, double px, double py) {
+    const double a0 = std::atan2(marks.front()->y - py, marks.front()->x - px);
+    double a1 = std::atan2(marks.back()->y - py, marks.back()->x - px);
+    while (a1 <= a0 + 1e-9) a1 += 2 * kPi;
+    return {a0, a1};
+}
+
 void draw_dial(cairo_t* cr, const DialFace& d, const Look& lk) {
     cairo_save(cr);
     // The face, inside its frame: a disc with a bevelled rim, or the frame's
@@ -125,11 +134,7 @@ void draw_dial(cairo_t* cr, const DialFace& d, const Look& lk) {
     cairo_path_t* face = cairo_copy_path(cr);
     cairo_new_path(cr);
     // The scale arc just beyond the needle's tip, from the first point clockwise to the last.
-    const DialMark* first = d.marks.front();
-    const DialMark* last = d.marks.back();
-    double a0 = std::atan2(first->y - d.py, first->x - d.px);
-    double a1 = std::atan2(last->y - d.py, last->x - d.px);
-    while (a1 <= a0 + 1e-9) a1 += 2 * kPi;
+    const auto [a0, a1] = scale_span(d.marks, d.px, d.py);
     set(cr, lk.ink);
     cairo_set_line_width(cr, 1.5);
     cairo_new_path(cr);
@@ -235,11 +240,7 @@ void open_sweep(cairo_t* cr, const OpenDial& d) {
 void over_scale(cairo_t* cr, const OpenDial& d, const Look& lk) {
     const double tip = d.reach + 0.5;
     const double tick = 7;
-    const DialMark* first = d.marks.front();
-    const DialMark* last = d.marks.back();
-    double a0 = std::atan2(first->y - d.py, first->x - d.px);
-    double a1 = std::atan2(last->y - d.py, last->x - d.px);
-    while (a1 <= a0 + 1e-9) a1 += 2 * kPi;
+    const auto [a0, a1] = scale_span(d.marks, d.px, d.py);
     set(cr, lk.ink);
     cairo_set_line_width(cr, 1.5);
     cairo_new_path(cr);
