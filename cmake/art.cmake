@@ -38,7 +38,7 @@ function(korvan_art_setup)
       list(APPEND libraries $<TARGET_FILE:${name}>)
     endforeach()
     add_custom_command(OUTPUT ${stamp}
-      COMMAND korvan-artgen --quiet --out ${CMAKE_BINARY_DIR}/art --manifests ${KORVAN_ART_MANIFESTS}
+      COMMAND ${KORVAN_RUN_ENV} $<TARGET_FILE:korvan-artgen> --quiet --out ${CMAKE_BINARY_DIR}/art --manifests ${KORVAN_ART_MANIFESTS}
               --stamp ${stamp} ${libraries}
       DEPENDS korvan-artgen ${KORVAN_MODULES} ${manifests}
       COMMENT "Drawing the modules' pictures"
@@ -50,7 +50,7 @@ function(korvan_art_setup)
     korvan_test_module(art_dial_fixture ${fixture}/dial_gauge.cpp)
     set(test_stamp ${CMAKE_BINARY_DIR}/test_art/.drawn)
     add_custom_command(OUTPUT ${test_stamp}
-      COMMAND korvan-artgen --quiet --out ${CMAKE_BINARY_DIR}/test_art --manifests ${fixture}
+      COMMAND ${KORVAN_RUN_ENV} $<TARGET_FILE:korvan-artgen> --quiet --out ${CMAKE_BINARY_DIR}/test_art --manifests ${fixture}
               --stamp ${test_stamp} $<TARGET_FILE:art_dial_fixture>
       DEPENDS korvan-artgen art_dial_fixture ${fixture}/art_dial_fixture.art
       COMMENT "Drawing the dial test gauge"

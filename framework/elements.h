@@ -239,8 +239,23 @@ constexpr NeedleElement needle(uint32_t bitmap, int32_t pivot_x, int32_t pivot_y
                   turn_limit, children);
 }
 
-// A slider: displacement value x scale along each axis, in pixels.
-constexpr SliderElement slider(uint32_t bitmap, int32_t x, int32_t y, uint32_t flags, GaugeHeader* gauge,
+// A slider moving along y only: the y axis bound to simulator variable
+// `y_source` (0: unbound), `y_scale` pixels per unit; x fixed, no x callback.
+constexpr SliderElement slider(uint32_t bitmap, int32_t x, int32_t y, uint32_t flags, int32_t y_source,
+                               double y_scale, ElementValueCallback y_callback, GaugeHeader* gauge,
+                               ElementHeader** children = nullptr) {
+    return SliderElement{header(kSlider, bitmap, x, y, flags, gauge, children),
+                         {},
+                         0,
+                         SourceBinding{ModuleVar{y_source, nullptr, 0, 0.0, 0.0}, 0, y_scale},
+                         {},
+                         nullptr,
+                         y_callback,
+                         {}};
+}
+
+// A slider on both axes: displacement value x scale along each axis, in pixels.
+constexpr SliderElement slider_xy(uint32_t bitmap, int32_t x, int32_t y, uint32_t flags, GaugeHeader* gauge,
                                ElementValueCallback x_callback, double x_scale, ElementValueCallback y_callback,
                                double y_scale, ElementHeader** children = nullptr) {
     SliderElement s{header(kSlider, bitmap, x, y, flags, gauge, children), {}, 0, {}, {}, x_callback, y_callback, {}};

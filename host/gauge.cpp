@@ -65,6 +65,12 @@ void Gauge::update() {
     if (header_->update) header_->update();
     service(kv::kServiceBeforeDraw);
     if (header_->draw) header_->draw();
+    kv::ElementHeader* const bg = root();
+    background_fresh_ = bg && !(bg->image_flags & kv::kRedraw);
+    if (background_fresh_) {
+        ++fresh_backgrounds_;
+        bg->image_flags |= kv::kRedraw;
+    }
 }
 
 std::vector<std::pair<kv::ElementHeader*, int>> Gauge::elements() {
@@ -126,10 +132,12 @@ void Gauge::evaluate() {
             }
             case kv::kSlider: {
                 auto* s = reinterpret_cast<kv::SliderElement*>(e);
-                if (s->y.source.id != 0) {
-                    ++host.calls.read_module_variable;
-                    s->y.source.previous = s->y.source.value;
-                    s->y.source.value = host.sim(s->y.source.id);
+                // Each bound axis takes the simulator variable's value before
+                // the callbacks read it (the host's own work, not a module call).
+                for (kv::ModuleVar* v : {&s->x.source, &s->y.source}) {
+                    if (v->id == 0) continue;
+                    v->previous = v->value;
+                    v->value = host.sim(v->id);
                 }
                 st.value[0] = s->x_callback ? s->x_callback(e) : 0.0;
                 st.value[1] = s->y_callback ? s->y_callback(e) : 0.0;

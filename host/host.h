@@ -125,6 +125,7 @@ public:
 
     // --- Logs ------------------------------------------------------------------
     std::vector<KeyEvent> key_events;
+    std::vector<int32_t> sim_reads;  // the id of every ReadModuleVariable, in order
     std::vector<WindowEvent> windows;
     CallCounts calls;
 
@@ -235,8 +236,15 @@ public:
     // service 3, initialise, service 14. A gauge with no size set takes its
     // background bitmap's size first.
     void start();
-    // Service 6, the standard update routine (which evaluates the tree), service 10.
+    // Service 6, the standard update routine (which evaluates the tree),
+    // service 10, the standard draw routine.
     void update();
+    // The top bit (kv::kRedraw) of the background's image flags is the host's.
+    // A draw that finds it clear draws the background afresh and sets it
+    // again; one that finds it set may keep the background drawn before. The
+    // first draw finds it clear (no module data sets it).
+    bool background_fresh() const { return background_fresh_; }  // at the last draw
+    uint64_t fresh_backgrounds() const { return fresh_backgrounds_; }  // draws so far
 
     // Size of the background bitmap, as the host installed it; (0, 0) if the
     // host has no bitmap size for it.
@@ -300,6 +308,8 @@ private:
     int32_t width_ = 0, height_ = 0;
     kv::InstalledImage installed_{};
     std::unique_ptr<std::string> parameter_;  // kept at one address while set
+    bool background_fresh_ = false;
+    uint64_t fresh_backgrounds_ = 0;
     // Pointer state.
     bool button_down_ = false;
     int32_t px_ = 0, py_ = 0;

@@ -35,6 +35,7 @@ void KV_CALL op_connect(kv::ModuleVar* record, const char* name) { Host::current
 void KV_CALL op_read_module_variable(kv::ModuleVar* record) {
     Host& h = Host::current();
     ++h.calls.read_module_variable;
+    h.sim_reads.push_back(record->id);
     record->previous = record->value;
     record->value = h.sim(record->id);
 }

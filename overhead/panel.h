@@ -14,11 +14,16 @@ using namespace kv::kit;
 using kv::ElementHeader;
 using kv::GaugeHeader;
 
-extern kv::GaugeHeader g_oh_dn;  // lower overhead panel: fuel, start, boosters, fire
-extern kv::GaugeHeader g_oh_up;  // upper overhead panel: electrics, auxiliary power
+extern kv::GaugeHeader g_aux_right;  // hydraulics and brakes
+extern kv::GaugeHeader g_flaps;      // flap lever
+extern kv::GaugeHeader g_rud;        // engine control quadrant
+extern kv::GaugeHeader g_ap;         // autopilot control panel
+extern kv::GaugeHeader g_oh_dn;      // lower overhead panel: fuel, start, boosters, fire
+extern kv::GaugeHeader g_oh_up;      // upper overhead panel: electrics, auxiliary power
 
-// The panel lighting: most pictures count a level above 0 as night; a few
-// choose their night frame whenever it is not 0.
+// The panel lighting, one cell for the whole module (oh_up and ap connect it):
+// most pictures count a level above 0 as night; a few choose their night frame
+// whenever it is not 0.
 inline constexpr Lighting kNight = {cell("iNightVar"), kAboveZero};
 inline constexpr Lighting kNightNonZero = {cell("iNightVar"), kNonZero};
 

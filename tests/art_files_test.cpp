@@ -3,6 +3,7 @@
 // carries them all as bitmap resources.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -91,13 +92,33 @@ TEST(ArtFiles, EveryNamedBitmapOfEveryBuiltModuleIsAValidPictureOfItsSize) {
     }
 }
 
+// Where a tabled needle of a gauge sweeps: its pivot and the radii its
+// picture covers, from where the picture starts to its tip.
+struct Sweep {
+    double x, y, inner, outer;
+};
+std::vector<Sweep> sweeps(kvhost::Gauge& g, const std::string& dir) {
+    std::vector<Sweep> out;
+    for (auto [e, depth] : g.elements()) {
+        const auto* n = reinterpret_cast<const kv::NeedleElement*>(e);
+        if (e->kind != kv::kNeedle || !n->table) continue;
+        const auto bytes = kvart::read_file(dir + "/" + std::to_string(e->bitmap) + ".bmp");
+        const auto img = bytes ? kvart::decode_bmp(*bytes) : std::nullopt;
+        if (img) out.push_back({double(e->x), double(e->y), std::max(0.0, -double(e->offset_x)),
+                                double(img->width - e->offset_x)});
+    }
+    return out;
+}
+
 // Needles and icons show the panel through everything outside their shape;
-// faces cover their whole rectangle.
+// faces cover their whole rectangle, except that a face drawn over the
+// needles (manifest option `over`) is open exactly where they sweep.
 TEST(ArtFiles, TransparencyFollowsTheKindOfPicture) {
     for (const std::string& name : built_modules()) {
         SCOPED_TRACE(name);
         kvhost::Host host;
         kvhost::Module& module = host.load(kvhost::Host::modules_dir() + "/" + name + ".so");
+        const kvart::Manifest manifest = kvart::load_manifest(manifest_dir(), name);
         std::set<uint32_t> checked;
         for (kvhost::Gauge* g : module.gauges())
             for (auto [e, depth] : g->elements()) {
@@ -109,6 +130,26 @@ TEST(ArtFiles, TransparencyFollowsTheKindOfPicture) {
                 ASSERT_TRUE(bytes);
                 const auto img = kvart::decode_bmp(*bytes);
                 ASSERT_TRUE(img);
+                const kvart::ArtRow* row = manifest.find(e->bitmap);
+                if (face && row && row->has("over")) {
+                    const auto open = sweeps(*g, art_dir() + "/" + name);
+                    EXPECT_FALSE(open.empty()) << "face " << e->bitmap << " lies over no needle";
+                    size_t clear = 0, stray = 0;
+                    for (int32_t y = 0; y < img->height; ++y)
+                        for (int32_t x = 0; x < img->width; ++x) {
+                            if (!img->transparent(x, y)) continue;
+                            ++clear;
+                            bool swept = false;
+                            for (const Sweep& s : open) {
+                                const double r = std::hypot(x + e->x - s.x, y + e->y - s.y);
+                                swept = swept || (r >= s.inner - 2 && r <= s.outer + 2);
+                            }
+                            stray += !swept;
+                        }
+                    EXPECT_GT(clear, 0u) << "face " << e->bitmap << " hides the needles under it";
+                    EXPECT_EQ(stray, 0u) << "face " << e->bitmap << " is open outside the needles' sweep";
+                    continue;
+                }
                 size_t clear = 0;
                 for (int32_t y = 0; y < img->height; ++y)
                     for (int32_t x = 0; x < img->width; ++x) clear += img->transparent(x, y);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/connect_log.h"
 #include "tests/overhead_fixture.h"
 
 namespace {
@@ -14,21 +15,12 @@ using overhead_test::NamedWriteWatch;
 
 class OhUp : public overhead_test::Overhead {};
 
-// Every name handed to ConnectVariableByName, in order.
-struct ConnectLog {
-    static inline std::vector<std::string>* names = nullptr;
-    static inline kv::ConnectVariableFn original = nullptr;
-    static void KV_CALL hook(kv::ModuleVar* record, const char* name) {
-        names->push_back(name ? name : "(null)");
-        original(record, name);
-    }
-};
-
 TEST_F(OhUp, GaugeTableHoldsTheOverheadGaugesInOrder) {
+    // The overhead gauges close the module's table.
     auto gauges = module.gauges();
-    ASSERT_EQ(gauges.size(), 2u);
-    EXPECT_STREQ(gauges[0]->name(), "oh_dn");
-    EXPECT_STREQ(gauges[1]->name(), "oh_up");
+    ASSERT_EQ(gauges.size(), 6u);
+    EXPECT_STREQ(gauges[4]->name(), "oh_dn");
+    EXPECT_STREQ(gauges[5]->name(), "oh_up");
     const struct {
         kvhost::Gauge* gauge;
         uint32_t background, overlay;
@@ -56,10 +48,8 @@ TEST_F(OhUp, GaugeTableHoldsTheOverheadGaugesInOrder) {
 }
 
 TEST_F(OhUp, ConnectRoutineNamesAll288CellsInOrderOnServices14_16_17) {
-    std::vector<std::string> log;
-    ConnectLog::names = &log;
-    ConnectLog::original = host.panels()->connect_variable_by_name;
-    host.panels()->connect_variable_by_name = &ConnectLog::hook;
+    test_logs::ConnectLog connects(host);
+    std::vector<std::string>& log = connects.names;
     const std::vector<std::string> expected = connect_order();
     ASSERT_EQ(expected.size(), 288u);
 
@@ -72,7 +62,6 @@ TEST_F(OhUp, ConnectRoutineNamesAll288CellsInOrderOnServices14_16_17) {
         up.service(s);
         EXPECT_EQ(log, expected) << "service " << s;
     }
-    host.panels()->connect_variable_by_name = ConnectLog::original;
 }
 
 TEST_F(OhUp, OhDnStaysDarkUntilOhUpConnects) {

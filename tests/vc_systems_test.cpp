@@ -112,7 +112,7 @@ TEST_F(VcSystemsTest, GearLightsShowTheirCellAsAFrame) {
     const char* gauges[][2] = {{"GearL", "iGearLightLVar"}, {"GearR", "iGearLightRVar"}, {"GearN", "iGearLightNVar"}};
     for (auto [gauge, cell] : gauges) {
         kvhost::Gauge& g = started(gauge);
-        EXPECT_EQ(g.root()->image_flags, 0x40000003u);
+        EXPECT_EQ(g.root()->image_flags & ~kv::kRedraw, 0x40000003u) << "the host marks a drawn background with the top bit";
         ElementHeader* light = g.root()->children[0];
         EXPECT_EQ(reinterpret_cast<kv::IconElement*>(light)->frames, 3u);
         EXPECT_EQ(light->image_flags, 0x87u);

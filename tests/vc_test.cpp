@@ -505,7 +505,7 @@ TEST_F(VcTest, LampGaugesDrawOnlyTheirLamp) {
                  {"87", "b087MainVar", 1285}, {"81", "b081MainVar", 1296}};
     for (const auto& l : lamps) {
         kvhost::Gauge& g = started(l.gauge);
-        EXPECT_EQ(g.root()->image_flags, 0x40000007u);
+        EXPECT_EQ(g.root()->image_flags & ~kv::kRedraw, 0x40000007u) << "the host marks a drawn background with the top bit";
         EXPECT_EQ(g.root()->bitmap, l.bitmap);
         ElementHeader* lamp = g.root()->children[0];
         EXPECT_EQ(lamp->bitmap, l.bitmap);

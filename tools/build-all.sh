@@ -25,4 +25,8 @@ cmake --build --preset windows
 if ninja -C build/native -t targets all 2>/dev/null | grep -q '^previews:'; then
   cmake --build --preset native --target previews
 fi
+# Contact sheets and the release package (after the windows build).
+if ninja -C build/native -t targets all 2>/dev/null | grep -q '^release:'; then
+  cmake --build --preset native --target release
+fi
 echo "gauge modules: $(ls build/win32/gau/*.gau | tr '\n' ' ')"

@@ -136,8 +136,8 @@ constexpr ShapedNeedleRow kAltNeedles[] = {
     {twin(1054, 1071), kAltLight, {54, 357}, {33, 33}, 6, Reading{AltCells::real("f020MainVar")}},
 };
 constexpr PulseRow kAltKnob[] = {
-    {AltCells::cell("b020Sw1MainVar"), {}, {23, 325, 33, 66}, kv::kCursorDown},
-    {AltCells::cell("b020Sw2MainVar"), {}, {56, 325, 33, 66}, kv::kCursorUp},
+    {AltCells::cell("b020Sw1MainVar"), {23, 325, 33, 66}, kv::kCursorDown},
+    {AltCells::cell("b020Sw2MainVar"), {56, 325, 33, 66}, kv::kCursorUp},
 };
 using Alt = Instrument<&g_alt, 1038, 0x3, LitFaces<kAltFace, &g_alt>, Drums<kAltDrums, &g_alt, Pairing::kDayParent>,
                        ShapedNeedles<kAltNeedles, &g_alt, Pairing::kDayParent>>;

@@ -9,6 +9,20 @@
 namespace kvvc {
 
 using namespace kv::kit;
+using namespace kv::kit::twins;
+// Where the main panels' families share a name, the twins are meant.
+using kv::kit::twins::DrumData;
+using kv::kit::twins::Half;
+using kv::kit::twins::LitFaceRow;
+using kv::kit::twins::LitFaces;
+using kv::kit::twins::Range;
+using kv::kit::twins::Reading;
+using kv::kit::twins::Shape;
+using kv::kit::twins::ShapedNeedles;
+using kv::kit::twins::SpriteData;
+using kv::kit::twins::SpriteRow;
+using kv::kit::twins::Sprites;
+using kv::kit::twins::TwinRecords;
 using kv::ElementHeader;
 using kv::GaugeHeader;
 

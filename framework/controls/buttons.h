@@ -44,17 +44,18 @@ struct PushButtons : RowAreas<R, PushButtons<R>> {
     static void act(size_t i, uint32_t) { R[i].cell->set(1); }
 };
 
-// Two-way knob halves: each sets its request cell to 1 on the click and on
-// every repeat while the button is held.
+// Two-way pulse areas (one half of a knob or rocker): set the request cell
+// to 1 on the click and on every repeat while held (or, with `events` =
+// kClickOnly, on each click only).
 struct PulseRow {
     IntCell* cell;
-    Tip tip;
     Box area;
     int32_t cursor;
+    uint32_t events = kClickRepeat;
 };
 template <const auto& R>
 struct PulseButtons : RowAreas<R, PulseButtons<R>> {
-    static constexpr AreaSpec area_of(const PulseRow& r) { return {r.area, r.cursor, kClickRepeat}; }
+    static constexpr AreaSpec area_of(const PulseRow& r) { return {r.area, r.cursor, r.events}; }
     static void act(size_t i, uint32_t) { R[i].cell->set(1); }
 };
 
@@ -67,10 +68,11 @@ struct StepRow {
     int32_t direction;
     int32_t limit;
     IntCell* pulse;  // or null
+    uint32_t events = kClickOnly;  // kClickRepeat: a turn knob, one step per click and per repeat while held
 };
 template <const auto& R>
 struct StepButtons : RowAreas<R, StepButtons<R>> {
-    static constexpr AreaSpec area_of(const StepRow& r) { return {r.area, r.cursor, kClickOnly}; }
+    static constexpr AreaSpec area_of(const StepRow& r) { return {r.area, r.cursor, r.events}; }
     static void act(size_t i, uint32_t) { step(R[i].cell, R[i].direction, R[i].limit, R[i].pulse); }
 };
 

@@ -1,47 +1,68 @@
-// Drums: moving images, a strip seen through its window (bitmap + 1) and
-// scrolled between the ends of each axis' range by a shaped reading. The y
-// callback applies the row's lighting rule. A value beyond the range is handed
-// to the host as it is; the host holds the picture at the range's end.
+// Drums: moving images whose picture is a strip of digits seen through a
+// window, positioned by the floor-rule remainder of a double cell. A turning
+// drum follows the remainder continuously (an altimeter's hundreds, between
+// digits); a digit drum steps from digit to digit (floor of the remainder at
+// its place), with a shift where the strip holds cells before digit 0.
 //
-//   {twin(1046, 1063), kV3, {283, 233}, {0, 0}, constant(-1), {0, 9}, Reading{p, kAsIs.remainder(10).whole()}}
+// A value that is not finite counts as 0; far beyond the counter's range a
+// drum stands at an end of its strip (see counters.h).
 #pragma once
 
-#include "framework/controls/twins.h"
+#include "framework/controls/chains.h"
+#include "framework/controls/counters.h"
 
 namespace kv::kit {
 
+// x mod `modulus` (with `factor` standing for 1 / modulus); a digit drum takes
+// floor(remainder * place) + shift.
+struct DrumData {
+    RealCell* cell;
+    double modulus, factor, place, shift;
+    Look look;
+};
+template <const Lighting& L>
+double KV_CALL drum_turn(ElementHeader* e) {
+    const DrumData& d = bound_data<MovingImageElement, DrumData>(e);
+    apply_look(e, d.look, is_night<L>());
+    return floor_remainder(d.cell->get(), d.modulus, d.factor);
+}
+template <const Lighting& L>
+double KV_CALL drum_digit(ElementHeader* e) {
+    const DrumData& d = bound_data<MovingImageElement, DrumData>(e);
+    apply_look(e, d.look, is_night<L>());
+    return digit_of(d.cell->get(), d.modulus, d.factor, d.place) + d.shift;
+}
+
+// A vertical drum: picture `bitmap` behind window `bitmap + 1` at `at`, the y
+// axis running over `range` (the x axis fixed).
 struct Range {
     double start, end;
 };
-
-struct DrumData {
-    Reading x, y;
-    Show show;
-};
-inline double KV_CALL drum_x(ElementHeader* e) { return bound_data<MovingImageElement, DrumData>(e).x.read(); }
-inline double KV_CALL drum_y(ElementHeader* e) {
-    const DrumData& d = bound_data<MovingImageElement, DrumData>(e);
-    apply_show(e, d.show);
-    return d.y.read();
+constexpr MovingImageElement vertical_drum(uint32_t bitmap, Point at, uint32_t flags, Range range,
+                                           ElementValueCallback y) {
+    MovingImageElement m{};
+    m.header = header(kMovingImage, bitmap, at.x, at.y, flags, nullptr);
+    m.y_start = range.start;
+    m.y_end = range.end;
+    m.y_callback = y;
+    return m;
 }
 
-struct DrumRow {
-    Twin art;
-    LitRule rule;
-    Point at;
-    Range x_range;
-    Reading x;
-    Range y_range;
-    Reading y;
-};
+// A drum turning with the remainder of the cell mod `modulus`, over the range
+// 0 ... modulus.
+template <const Lighting& L>
+constexpr Part<MovingImageElement, DrumData> turning_drum(RealCell* cell, double modulus, double factor,
+                                                         uint32_t bitmap, Point at, Look look) {
+    return {vertical_drum(bitmap, at, flags_of(look), {0, modulus}, drum_turn<L>), {cell, modulus, factor, 1, 0, look}};
+}
 
-template <const auto& R, GaugeHeader* G, Pairing P>
-struct Drums : TwinRecords<R, Drums<R, G, P>, MovingImageElement, DrumData, P> {
-    static constexpr MovingImageElement record_of(const DrumRow& r, Half h, ElementHeader** children) {
-        return moving_image(r.art.bitmap(h), r.at.x, r.at.y, r.art.flags(h), G, r.x_range.start, r.x_range.end, drum_x,
-                            r.y_range.start, r.y_range.end, drum_y, children);
-    }
-    static constexpr DrumData data_of(const DrumRow& r, Half h) { return {r.x, r.y, show_of(r.rule, h)}; }
-};
+// A drum showing the digit at `place` of the cell mod `modulus`, plus `shift`,
+// over `range`.
+template <const Lighting& L>
+constexpr Part<MovingImageElement, DrumData> digit_drum(RealCell* cell, double modulus, double factor, double place,
+                                                       double shift, uint32_t bitmap, Point at, Range range,
+                                                       Look look) {
+    return {vertical_drum(bitmap, at, flags_of(look), range, drum_digit<L>), {cell, modulus, factor, place, shift, look}};
+}
 
 }  // namespace kv::kit

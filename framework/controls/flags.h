@@ -9,7 +9,7 @@
 #include "framework/controls/icons.h"
 #include "framework/controls/twins.h"
 
-namespace kv::kit {
+namespace kv::kit::twins {
 
 struct FlagData {
     FlagCell cell;
@@ -45,4 +45,4 @@ double KV_CALL state_frame(ElementHeader* e) {
 template <const auto& R, GaugeHeader* G, uint32_t Frames>
 using StateLights = CellIcons<R, G, Frames, 0x87, state_frame<Frames>>;
 
-}  // namespace kv::kit
+}  // namespace kv::kit::twins

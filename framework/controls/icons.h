@@ -21,9 +21,9 @@ template <const Lighting& L>
 double KV_CALL overlay_frame(ElementHeader*) {
     return is_night<L>() ? 0.0 : -1.0;
 }
-template <uint32_t Bitmap, GaugeHeader* G, const Lighting& L>
+template <uint32_t Bitmap, GaugeHeader* G, const Lighting& L, uint32_t Flags = 0x7>
 struct NightOverlay {
-    static constinit inline IconElement record = icon(Bitmap, 0, 0, 1, 0x7, overlay_frame<L>, G);
+    static constinit inline IconElement record = icon(Bitmap, 0, 0, 1, Flags, overlay_frame<L>, G);
     static constexpr std::array<ElementHeader*, 1> elements() { return {&record.header}; }
     static constexpr std::array<MouseRect, 0> tooltips() { return {}; }
     static constexpr std::array<MouseRect, 0> areas() { return {}; }

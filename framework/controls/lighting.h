@@ -44,6 +44,8 @@ struct Look {
 inline constexpr Look kSelfLitAtNight = {kSelfLit, 0};
 inline constexpr Look kDayHalf = {kHidden, 0};
 inline constexpr Look kLitHalf = {kHidden, ~0u};
+// A picture that does not follow the lighting (its frames may).
+inline constexpr Look kNoLook = {0, 0};
 
 inline void apply_look(ElementHeader* e, Look look, bool night) {
     const uint32_t on = (0u - static_cast<uint32_t>(night)) ^ look.by_day;

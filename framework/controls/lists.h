@@ -42,6 +42,13 @@ constexpr std::array<T, N> per_row(const Row (&rows)[N], F make) {
     return out;
 }
 
+template <class T, class Row, size_t N, class F>
+constexpr std::array<T, N> per_row(const std::array<Row, N>& rows, F make) {
+    std::array<T, N> out{};
+    for (size_t i = 0; i < N; ++i) out[i] = make(rows[i], i);
+    return out;
+}
+
 // `make(std::integral_constant<size_t, I>)` for each row I, joined; for areas,
 // whose callbacks are instantiated per row.
 template <size_t N, class F>
@@ -112,9 +119,13 @@ struct AreaSpec {
 };
 template <const auto& R, class Derived, class Base = Family<R>>
 struct RowAreas : Base {
+    // A family whose action needs the point (levers) takes it as well.
     template <size_t I>
-    static int32_t KV_CALL handle(const MousePoint*, uint32_t flags) {
-        Derived::act(I, flags);
+    static int32_t KV_CALL handle(const MousePoint* point, uint32_t flags) {
+        if constexpr (requires { Derived::act(I, MousePoint{}, flags); })
+            Derived::act(I, point ? *point : MousePoint{0, 0}, flags);
+        else
+            Derived::act(I, flags);
         return 1;
     }
     static constexpr auto areas() {
@@ -143,6 +154,13 @@ constexpr auto areas() {
 template <size_t T, size_t A>
 constexpr auto mouse_list(const std::array<MouseRect, T>& tips, const std::array<MouseRect, A>& acts) {
     return concat(std::array{mouse_parent(0, 0, 0, 0)}, tips, acts, std::array{mouse_end_parent(), mouse_end()});
+}
+
+// A list whose tooltip parents and action areas interleave: the outer parent
+// around the blocks in the order given.
+template <class... Blocks>
+constexpr auto mouse_list_of(const Blocks&... blocks) {
+    return concat(std::array{mouse_parent(0, 0, 0, 0)}, blocks..., std::array{mouse_end_parent(), mouse_end()});
 }
 
 template <class Data>

@@ -26,6 +26,15 @@ struct Dial {
         for (const DialPoint& p : list) points[count++] = p;
     }
 };
+// A dial written as offsets from its needle's pivot.
+constexpr Dial around(Point pivot, Dial offsets) {
+    for (uint32_t k = 0; k < offsets.count; ++k) {
+        offsets.points[k].x += pivot.x;
+        offsets.points[k].y += pivot.y;
+    }
+    return offsets;
+}
+
 // A needle bitmap and the pivot inside it.
 struct NeedleArt {
     uint32_t bitmap;
@@ -36,16 +45,20 @@ struct PairArt {
     NeedleArt day, lit;
 };
 
+// A dial's points as the host reads them, the host's working word zero.
+constexpr std::array<NonlinearityPoint, 15> points_of(const Dial& d) {
+    std::array<NonlinearityPoint, 15> t{};
+    for (uint32_t k = 0; k < d.count; ++k) t[k] = {d.points[k].x, d.points[k].y, d.points[k].value, 0.0};
+    return t;
+}
+
 // The dial tables of a family's rows, as writable static data: the host keeps
 // a working word in every point.
 template <const auto& R>
 struct DialTables {
     using Table = std::array<NonlinearityPoint, 15>;
-    static constinit inline std::array<Table, std::size(R)> tables = per_row<Table>(R, [](const auto& r, size_t) {
-        Table t{};
-        for (uint32_t k = 0; k < r.dial.count; ++k) t[k] = {r.dial.points[k].x, r.dial.points[k].y, r.dial.points[k].value, 0.0};
-        return t;
-    });
+    static constinit inline std::array<Table, std::size(R)> tables =
+        per_row<Table>(R, [](const auto& r, size_t) { return points_of(r.dial); });
 };
 
 // What a row's needle is, apart from its art, look and callback.
@@ -60,13 +73,13 @@ template <const auto& R, GaugeHeader* G, const Lighting& L>
 constexpr NeedleElement needle_of(size_t i, const NeedleArt& art, uint32_t flags, ElementHeader** children) {
     using Row = std::remove_cvref_t<decltype(R[0])>;
     const NeedleShape s = R[i].shape();
-    // A row with a dial member has a table (no pointer tests: they are not
-    // constant expressions in every build).
+    // A row with dial points has a table; one whose dial is empty has none (no
+    // pointer tests: they are not constant expressions in every build).
     NonlinearityPoint* table = nullptr;
     uint32_t entries = 0;
     if constexpr (requires { R[0].dial; }) {
-        table = DialTables<R>::tables[i].data();
         entries = R[i].dial.count;
+        if (entries > 0) table = DialTables<R>::tables[i].data();
     }
     return needle(art.bitmap, s.pivot.x, s.pivot.y, art.pivot.x, art.pivot.y, flags, Row::template callback<L>, G,
                   table, entries, s.turn_limit, children);
@@ -118,16 +131,18 @@ double KV_CALL scaled_value(ElementHeader* e) {
     return finite_or_zero(d.cell->get() * d.scale);
 }
 
-// Meters: a double cell on a dial, turning at most 15 degrees per update.
+// Meters: a double cell on a dial, turning at most 15 degrees per update (or
+// by the row's own limit; 0: at once).
 struct MeterRow {
     RealCell* cell;
     Tip tip;
     NeedleArt art;
     Point pivot;
     Dial dial;
+    int32_t turn_limit = 15;
     template <const Lighting& L>
     static constexpr ElementValueCallback callback = scaled_value<L>;
-    constexpr NeedleShape shape() const { return {pivot, &dial, 15}; }
+    constexpr NeedleShape shape() const { return {pivot, &dial, turn_limit}; }
     constexpr ScaledData data(Look look) const { return {cell, 1.0, look}; }
 };
 
@@ -145,6 +160,19 @@ struct ScaledPairRow {
     constexpr NeedleShape shape() const { return {pivot, &dial, 0}; }
     constexpr ScaledData data(Look look) const { return {cell, scale, look}; }
 };
+
+// A needle value that is an integer cell as it stands: a position on a dial,
+// or the angle of a knob; 0 while the cell cannot be connected.
+struct CellValueData {
+    IntCell* cell;
+    Look look;
+};
+template <const Lighting& L>
+double KV_CALL cell_value(ElementHeader* e) {
+    const CellValueData& d = needle_data<CellValueData>(e);
+    apply_look(e, d.look, is_night<L>());
+    return d.cell->get();
+}
 
 // --------------------------------------------------------------- selectors
 

@@ -11,7 +11,7 @@
 
 #include "framework/controls/twins.h"
 
-namespace kv::kit {
+namespace kv::kit::twins {
 
 struct TextChoice {
     const char* text;
@@ -81,4 +81,4 @@ struct ChoiceLabels : TwinRecords<R, ChoiceLabels<R, G, P, Choices>, IconElement
     static constexpr Show data_of(const ChoiceLabelRow& r, Half h) { return show_of(r.rule, h); }
 };
 
-}  // namespace kv::kit
+}  // namespace kv::kit::twins

@@ -1,61 +1,66 @@
-// Sprites: a texture turning and shifting behind its window (bitmap + 1), such
-// as an attitude ball, a compass card or a deviation bar. Each axis is a
-// shaped reading or absent; one axis' callback applies the row's lighting
-// rule.
-//
-//   {twin(1002, 1012), kV2, {91, 88}, {205, 203}, 0.5f,
-//    kNoAxis, {Reading{ball, clamp_to(-50, 50)}, 1.333}, {Reading{bank}, -1.0}, kApplyOnY}
+// Sprites: a texture (bitmap id) seen through its window (id + 1), shifted
+// along x and y and turned about a centre on the gauge: attitude balls,
+// deviation bars. Day/lit pairs (rule L1) or single. The x and y callbacks
+// carry the look; the rotation callback only turns.
 #pragma once
 
-#include "framework/controls/twins.h"
+#include "framework/controls/lit_rules.h"
+#include "framework/controls/shapes.h"
 
 namespace kv::kit {
 
-struct SpriteAxisRow {
-    bool moves = false;
-    Reading value = {};
-    double scale = 0.0;
-    constexpr SpriteAxisRow() = default;
-    constexpr SpriteAxisRow(Reading v, double s) : moves(true), value(v), scale(s) {}
+// One sprite axis: its value (none: no callback) and the binding's scale.
+struct SpriteAxis {
+    Source value = {};
+    double scale = 0;
+    bool present = false;
 };
-inline constexpr SpriteAxisRow kNoAxis = {};
-
-enum SpriteAxisIndex : int { kApplyOnX = 0, kApplyOnY = 1, kApplyOnRotation = 2 };
+constexpr SpriteAxis sprite_axis(RealCell* cell, Shape shape, double scale) { return {from(cell, shape), scale, true}; }
 
 struct SpriteData {
-    Reading axes[3];
-    int rule_axis;
-    Show show;
+    Source x, y, rotation;
+    Look look;
 };
-template <int A>
-double KV_CALL sprite_axis_value(ElementHeader* e) {
-    const SpriteData& d = bound_data<SpriteElement, SpriteData>(e);
-    if (d.rule_axis == A) apply_show(e, d.show);
-    return d.axes[A].read();
-}
+template <const Lighting& L>
+inline constexpr ElementValueCallback sprite_x = lit_source_value<SpriteElement, SpriteData, &SpriteData::x, L>;
+template <const Lighting& L>
+inline constexpr ElementValueCallback sprite_y = lit_source_value<SpriteElement, SpriteData, &SpriteData::y, L>;
+inline constexpr ElementValueCallback sprite_rotation = source_value<SpriteElement, SpriteData, &SpriteData::rotation>;
 
 struct SpriteRow {
-    Twin art;
-    LitRule rule;
-    Point at;      // the window's place
-    Point centre;  // centre of rotation, gauge coordinates
+    SpriteAxis x = {}, y = {}, rotation = {};
     float texture_scale;
-    SpriteAxisRow x, y, rotation;
-    int rule_axis = kApplyOnRotation;
+    uint32_t day;
+    uint32_t lit;  // unused by single sprites
+    Point at;      // the window's place
+    Point centre;  // the centre of rotation on the gauge
+    uint32_t flags = 0x83;
+    Look look = kL2;
+    ElementHeader** below = nullptr;
 };
 
-template <const auto& R, GaugeHeader* G, Pairing P>
-struct Sprites : TwinRecords<R, Sprites<R, G, P>, SpriteElement, SpriteData, P> {
-    template <int A>
-    static constexpr kv::SpriteAxis axis(const SpriteAxisRow& a) {
-        return {a.moves ? sprite_axis_value<A> : nullptr, a.moves ? a.scale : 0.0};
-    }
-    static constexpr SpriteElement record_of(const SpriteRow& r, Half h, ElementHeader** children) {
-        return sprite(r.art.bitmap(h), r.at.x, r.at.y, r.centre.x, r.centre.y, r.art.flags(h), G, r.texture_scale,
-                      axis<0>(r.x), axis<1>(r.y), axis<2>(r.rotation), children);
-    }
-    static constexpr SpriteData data_of(const SpriteRow& r, Half h) {
-        return {{r.x.value, r.y.value, r.rotation.value}, r.rule_axis, show_of(r.rule, h)};
+template <const Lighting& L>
+constexpr SpriteElement sprite(const SpriteRow& r, uint32_t bitmap, uint32_t flags, GaugeHeader* g,
+                               ElementHeader** children) {
+    SpriteElement s{};
+    s.header = header(kSprite, bitmap, r.at.x, r.at.y, flags, g, children, r.centre.x, r.centre.y);
+    s.x.scale = r.x.scale;
+    s.y.scale = r.y.scale;
+    s.rotation.scale = r.rotation.scale;
+    s.texture_scale_x = r.texture_scale;
+    s.texture_scale_y = r.texture_scale;
+    s.x_callback = r.x.present ? sprite_x<L> : nullptr;
+    s.y_callback = r.y.present ? sprite_y<L> : nullptr;
+    s.rotation_callback = sprite_rotation;
+    return s;
+}
+
+template <const auto& R, GaugeHeader* G, const Lighting& L, bool Paired = true>
+struct Sprites : TwinRecords<Paired, R, Sprites<R, G, L, Paired>, Bound<SpriteElement, SpriteData>> {
+    using Record = Bound<SpriteElement, SpriteData>;
+    static constexpr Record make(const SpriteRow& r, size_t, Half h, ElementHeader** children) {
+        return {sprite<L>(r, h == Half::kLit ? r.lit : r.day, flags_of(h, r.flags), G, children),
+                {r.x.value, r.y.value, r.rotation.value, look_of(h, r.look)}};
     }
 };
 

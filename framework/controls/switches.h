@@ -54,11 +54,29 @@ double KV_CALL guard_frame(ElementHeader* e) {
     if (*d.latch == d.open || d.cell->get() != 0) return night ? d.style.open_night : d.style.open_day;
     return night_by(level, d.style.closed_night) ? 1.0 : 0.0;
 }
-template <const auto& R, GaugeHeader* G, const Lighting& L>
-struct GuardedSwitches : RowAreas<R, GuardedSwitches<R, G, L>> {
+// One guard latch per row: a move over the row's area opens it, the
+// whole-gauge area closes them all (rest()). A row's `open` is the latch value
+// that means open; every latch starts closed.
+template <const auto& R>
+struct GuardLatches {
     static constexpr size_t N = std::size(R);
     static constinit inline std::array<int32_t, N> latches =
-        per_row<int32_t>(R, [](const GuardedRow& r, size_t) { return r.open ? 0 : 1; });
+        per_row<int32_t>(R, [](const auto& r, size_t) { return r.open ? 0 : 1; });
+    // Whether this event is a click that finds the guard open (a move opens it).
+    static bool click_while_open(size_t i, uint32_t flags) {
+        if (flags & kEvMove) latches[i] = R[i].open;
+        return (flags & kEvClick) && latches[i] == R[i].open;
+    }
+    static void rest() {
+        for (size_t i = 0; i < N; ++i) latches[i] = R[i].open ? 0 : 1;
+    }
+};
+
+template <const auto& R, GaugeHeader* G, const Lighting& L>
+struct GuardedSwitches : RowAreas<R, GuardedSwitches<R, G, L>>, GuardLatches<R> {
+    using GuardLatches<R>::N;
+    using GuardLatches<R>::latches;
+    using Family<R>::tooltips;
 
     using SwitchRecord = Bound<IconElement, SwitchData>;
     using GuardRecord = Bound<IconElement, GuardData>;
@@ -81,26 +99,68 @@ struct GuardedSwitches : RowAreas<R, GuardedSwitches<R, G, L>> {
 
     static constexpr AreaSpec area_of(const GuardedRow& r) { return {r.area, kCursorHand, kMoveClick}; }
     static void act(size_t i, uint32_t flags) {
-        if (flags & kEvMove) latches[i] = R[i].open;
-        if ((flags & kEvClick) && latches[i] == R[i].open) flip_guarded(R[i].cell, R[i].cover);
+        if (GuardLatches<R>::click_while_open(i, flags)) flip_guarded(R[i].cell, R[i].cover);
     }
-    static void rest() {
-        for (size_t i = 0; i < N; ++i) latches[i] = R[i].open ? 0 : 1;
+};
+
+// Guarded switches drawn as one picture of guard and switch together: frames
+// closed, open, on (switch on, guard open), then the same at night. A click
+// while the guard is open toggles the cell.
+struct GuardedPictureRow {
+    IntCell* cell;
+    Tip tip;
+    uint32_t bitmap;
+    Point at;
+    Box area;
+    int32_t open;        // the latch value that means open
+    Lighting frames;     // whose level picks the night frames (+3)
+};
+struct GuardedPictureData {
+    IntCell* cell;
+    const int32_t* latch;
+    int32_t open;
+    Lighting frames;
+};
+template <const Lighting& L>
+double KV_CALL guarded_picture_frame(ElementHeader* e) {
+    const GuardedPictureData& d = icon_data<GuardedPictureData>(e);
+    apply_look(e, kSelfLitAtNight, is_night<L>());
+    const int32_t state = d.cell->get() != 0 ? 2 : (*d.latch == d.open ? 1 : 0);
+    return state + (night_by(d.frames.cell->get(), d.frames.test) ? 3 : 0);
+}
+template <const auto& R, GaugeHeader* G, const Lighting& L>
+struct GuardedPictures : RowAreas<R, GuardedPictures<R, G, L>>, GuardLatches<R> {
+    using GuardLatches<R>::latches;
+    using Family<R>::tooltips;
+    using Record = Bound<IconElement, GuardedPictureData>;
+    static constinit inline std::array<Record, std::size(R)> records = per_row<Record>(R, [](const GuardedPictureRow& r, size_t i) {
+        return Record{icon(r.bitmap, r.at.x, r.at.y, 6, 0x83, guarded_picture_frame<L>, G),
+                      {r.cell, &latches[i], r.open, r.frames}};
+    });
+    static constexpr auto elements() { return headers(records); }
+    static constexpr AreaSpec area_of(const GuardedPictureRow& r) { return {r.area, kCursorHand, kMoveClick}; }
+    static void act(size_t i, uint32_t flags) {
+        if (GuardLatches<R>::click_while_open(i, flags)) R[i].cell->toggle();
     }
 };
 
 // The whole-gauge area: every move rests each listed family (guards close,
-// spring-loaded switches return); a click does nothing.
-template <Box Whole, class... Rest>
-struct WholeGaugeArea {
+// spring-loaded switches return); a click does nothing. Most panels' area
+// takes moves and clicks; `MoveOnlyArea` takes moves alone.
+template <Box Whole, uint32_t Events, class... Rest>
+struct WholeGaugeAreaOf {
     static int32_t KV_CALL act(const MousePoint*, uint32_t flags) {
         if (flags & kEvMove) (Rest::rest(), ...);
         return 1;
     }
     static constexpr std::array<ElementHeader*, 0> elements() { return {}; }
     static constexpr std::array<MouseRect, 0> tooltips() { return {}; }
-    static constexpr auto areas() { return area(Whole, kCursorArrow, kMoveClick, act); }
+    static constexpr auto areas() { return area(Whole, kCursorArrow, Events, act); }
 };
+template <Box Whole, class... Rest>
+using WholeGaugeArea = WholeGaugeAreaOf<Whole, kMoveClick, Rest...>;
+template <Box Whole, class... Rest>
+using MoveOnlyArea = WholeGaugeAreaOf<Whole, kEvMove, Rest...>;
 
 // Spring-loaded cells that a whole-gauge move returns to 0: a constexpr array
 // of cells.

@@ -18,9 +18,9 @@
 #include "framework/controls/lighting.h"
 #include "framework/controls/lists.h"
 #include "framework/controls/needles.h"
-#include "framework/controls/readings.h"
+#include "framework/controls/twin_readings.h"
 
-namespace kv::kit {
+namespace kv::kit::twins {
 
 // The lighting cell and the two tests of a twin. An unconnected cell reads 0:
 // the day look.
@@ -262,7 +262,7 @@ struct PointerSliderRow {
 template <const auto& R, GaugeHeader* G, Pairing P>
 struct PointerSliders : TwinRecords<R, PointerSliders<R, G, P>, SliderElement, PointerSliderData, P> {
     static constexpr SliderElement record_of(const PointerSliderRow& r, Half h, ElementHeader** children) {
-        return slider(r.art.bitmap(h), r.at.x, r.at.y, r.art.flags(h), G, pointer_slider_x, r.x_scale,
+        return slider_xy(r.art.bitmap(h), r.at.x, r.at.y, r.art.flags(h), G, pointer_slider_x, r.x_scale,
                       pointer_slider_y, r.y_scale, children);
     }
     static constexpr PointerSliderData data_of(const PointerSliderRow& r, Half h) {
@@ -270,4 +270,4 @@ struct PointerSliders : TwinRecords<R, PointerSliders<R, G, P>, SliderElement, P
     }
 };
 
-}  // namespace kv::kit
+}  // namespace kv::kit::twins

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <optional>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -97,6 +99,15 @@ void text_block(cairo_t* cr, const std::string& text, double cx, double cy, doub
 
 // ---------------------------------------------------------------------- faces
 
+// The scale's span about the pivot, from the first dial point clockwise to the
+// last: radians, a0 < a1.
+std::pair<double, double> scale_span(const std::vector<const DialMark*>& marks, double px, double py) {
+    const double a0 = std::atan2(marks.front()->y - py, marks.front()->x - px);
+    double a1 = std::atan2(marks.back()->y - py, marks.back()->x - px);
+    while (a1 <= a0 + 1e-9) a1 += 2 * kPi;
+    return {a0, a1};
+}
+
 // In two passes over a picture's dials: every face first, then every face's
 // marks, so that faces that overlap keep all their marks.
 void draw_dial(cairo_t* cr, const DialFace& d, const Look& lk, bool face) {
@@ -129,9 +140,12 @@ void draw_dial(cairo_t* cr, const DialFace& d, const Look& lk, bool face) {
         cairo_restore(cr);
         return;
     }
-    cairo_clip(cr);
+    // The numerals keep inside the face; the scale and its ticks are drawn
+    // whole, where a scale reaches past a tight frame too.
+    cairo_path_t* face_path = cairo_copy_path(cr);
+    cairo_new_path(cr);
     // The scale arc by the needle's tip, from the first point clockwise to the last.
-    const auto [a0, a1] = scale_span(d);
+    const auto [a0, a1] = scale_span(d.marks, d.px, d.py);
     set(cr, lk.ink);
     cairo_set_line_width(cr, 1.5);
     cairo_new_path(cr);
@@ -146,6 +160,9 @@ void draw_dial(cairo_t* cr, const DialFace& d, const Look& lk, bool face) {
         cairo_line_to(cr, d.px + d.tick_out * std::cos(a), d.py + d.tick_out * std::sin(a));
         cairo_stroke(cr);
     }
+    cairo_append_path(cr, face_path);
+    cairo_path_destroy(face_path);
+    cairo_clip(cr);
     for (const Numeral& n : d.numerals) {
         Legend l;
         l.lines = {n.text}, l.size = n.size, l.box = n.box;
@@ -165,8 +182,125 @@ void draw_dial(cairo_t* cr, const DialFace& d, const Look& lk, bool face) {
     cairo_restore(cr);
 }
 
-void draw_panel(cairo_t* cr, const Picture& p, bool lit) {
-    const Look lk = look(lit, p.lit_ink);
+// Faces under needles without a table, from the manifest's `faces="x,y,r,n
+// ..."`: a disc of radius r at (x, y) with n numbers clockwise from 12
+// o'clock (0 ... n-1 at the marks, a 12-number face with 12 at the top) and a
+// tick at every mark and half mark.
+void draw_plain_faces(cairo_t* cr, const Picture& p, const Look& lk) {
+    if (!p.row || !p.row->has("faces")) return;
+    std::istringstream in(p.row->option("faces"));
+    std::string face;
+    while (in >> face) {
+        double x = 0, y = 0, r = 0;
+        int n = 0;
+        if (std::sscanf(face.c_str(), "%lf,%lf,%lf,%d", &x, &y, &r, &n) != 4 || r <= 0 || n <= 0) continue;
+        x -= p.origin_x;
+        y -= p.origin_y;
+        cairo_arc(cr, x + 0.5, y + 0.5, r, 0, 2 * kPi);
+        set(cr, lk.dial);
+        cairo_fill(cr);
+        set(cr, lk.ink);
+        for (int k = 0; k < 2 * n; ++k) {
+            const double a = k * kPi / n - kPi / 2;
+            const double inner = k % 2 ? r * 0.9 : r * 0.8;
+            cairo_set_line_width(cr, k % 2 ? 1.0 : 2.0);
+            cairo_move_to(cr, x + 0.5 + inner * std::cos(a), y + 0.5 + inner * std::sin(a));
+            cairo_line_to(cr, x + 0.5 + r * 0.98 * std::cos(a), y + 0.5 + r * 0.98 * std::sin(a));
+            cairo_stroke(cr);
+        }
+        font(cr, std::max(7.0, r * 0.2));
+        for (int k = 0; k < n; ++k) {
+            const double a = 2 * kPi * k / n - kPi / 2;
+            const int number = n == 12 && k == 0 ? 12 : k;
+            centred_text(cr, std::to_string(number), x + 0.5 + r * 0.66 * std::cos(a), y + 0.5 + r * 0.66 * std::sin(a));
+        }
+    }
+}
+
+// A face drawn over its needles (manifest option `over`) carries its own
+// scales, not laid out with the legends: each needle's sweep, from where its
+// picture starts to its tip, is left open so the needle shows through (every
+// sweep of the face first), then the scale arc just beyond the tip, a tick at
+// every point reaching just inside the tip, and the numerals outside the sweep.
+struct OpenDial {
+    double px, py, reach, inner;
+    std::vector<const DialMark*> marks;
+};
+std::vector<OpenDial> open_dials(const Picture& p) {
+    std::vector<OpenDial> dials;
+    for (const DialMark& m : p.dials) {
+        auto it = std::find_if(dials.begin(), dials.end(),
+                               [&](const OpenDial& d) { return d.px == m.pivot_x && d.py == m.pivot_y; });
+        if (it == dials.end()) dials.push_back({m.pivot_x, m.pivot_y, m.reach, m.inner, {}}), it = dials.end() - 1;
+        it->marks.push_back(&m);
+    }
+    return dials;
+}
+
+void open_sweep(cairo_t* cr, const OpenDial& d) {
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_new_path(cr);
+    cairo_arc(cr, d.px, d.py, d.reach + 0.5, 0, 2 * kPi);
+    cairo_new_sub_path(cr);
+    cairo_arc_negative(cr, d.px, d.py, std::max(d.inner - 1.0, 0.0), 2 * kPi, 0);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void over_scale(cairo_t* cr, const OpenDial& d, const Look& lk) {
+    const double tip = d.reach + 0.5;
+    const double tick = 7;
+    const auto [a0, a1] = scale_span(d.marks, d.px, d.py);
+    set(cr, lk.ink);
+    cairo_set_line_width(cr, 1.5);
+    cairo_new_path(cr);
+    cairo_arc(cr, d.px, d.py, tip + 1.5, a0, a1);
+    cairo_stroke(cr);
+    // Large scales count in thousands, or in hundreds, to keep the numerals
+    // short outside the sweep.
+    double top = 0;
+    bool thousands = true, hundreds = true;
+    for (const DialMark* m : d.marks) {
+        top = std::max(top, std::fabs(m->value));
+        thousands = thousands && std::fmod(std::fabs(m->value), 1000) < 1e-9;
+        hundreds = hundreds && std::fmod(std::fabs(m->value), 100) < 1e-9;
+    }
+    const double divisor = top < 1000 ? 1 : thousands ? 1000 : hundreds ? 100 : 1;
+    const double size = 9;
+    font(cr, size);
+    for (const DialMark* m : d.marks) {
+        const double a = std::atan2(m->y - d.py, m->x - d.px);
+        const std::string t = numeral_text(m->value, divisor);
+        const double r = tip + tick + 4 + text_width(cr, t) / 2 * std::fabs(std::cos(a)) + size / 2 * std::fabs(std::sin(a));
+        centred_text(cr, t, d.px + r * std::cos(a), d.py + r * std::sin(a));
+    }
+    if (divisor > 1 && d.inner > 30) {
+        font(cr, 7, false);
+        centred_text(cr, divisor == 1000 ? "x1000" : "x100", d.px, d.py + d.inner - 12);
+    }
+    cairo_set_line_width(cr, 2.0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    for (const DialMark* m : d.marks) {
+        const double a = std::atan2(m->y - d.py, m->x - d.px);
+        cairo_move_to(cr, d.px + (tip - 3) * std::cos(a), d.py + (tip - 3) * std::sin(a));
+        cairo_line_to(cr, d.px + (tip + tick) * std::cos(a), d.py + (tip + tick) * std::sin(a));
+        cairo_stroke(cr);
+    }
+}
+
+// The lit look turned up: the second night level of a panel with two.
+Look brighter(Look lk) {
+    auto up = [](Colour c, double f) { return Colour{std::min(1.0, c.r * f), std::min(1.0, c.g * f), std::min(1.0, c.b * f)}; };
+    lk.face = up(lk.face, 1.6);
+    lk.line_light = up(lk.line_light, 1.5);
+    lk.text = up(lk.text, 1.25);
+    lk.ink = up(lk.ink, 1.25);
+    return lk;
+}
+
+void draw_panel(cairo_t* cr, const Picture& p, bool lit, bool bright = false) {
+    const Look lk = bright ? brighter(look(true, p.lit_ink)) : look(lit, p.lit_ink);
     const double w = p.size.width, h = p.size.height;
     set(cr, lk.face);
     cairo_paint(cr);
@@ -197,9 +331,15 @@ void draw_panel(cairo_t* cr, const Picture& p, bool lit) {
     set(cr, lk.text);
     for (const Legend& l : p.legends) draw_legend(cr, l, p.origin_x, p.origin_y);
     // Dial faces under the needles that turn on this picture.
+    if (p.row && p.row->has("over")) {
+        const std::vector<OpenDial> dials = open_dials(p);
+        for (const OpenDial& d : dials) open_sweep(cr, d);
+        for (const OpenDial& d : dials) over_scale(cr, d, lk);
+    }
     const std::vector<DialFace> faces = dial_faces(p);
     for (const DialFace& d : faces) draw_dial(cr, d, lk, true);
     for (const DialFace& d : faces) draw_dial(cr, d, lk, false);
+    draw_plain_faces(cr, p, lk);
     if (p.row && p.row->has("label")) {
         set(cr, lk.text);
         font(cr, 14);
@@ -278,7 +418,10 @@ void draw_wheel(cairo_t* cr, const Picture& p, bool lit) {
 // ------------------------------------------------------------------ pointers
 
 // A pointer from the pivot along +x, `length` long, in the picture's pixels.
-void draw_pointer(cairo_t* cr, double px, double py, double length, double half_width, const Look& lk) {
+// `hub_room`: how far the hub may reach from the pivot before it meets the
+// bitmap's edge.
+void draw_pointer(cairo_t* cr, double px, double py, double length, double half_width, const Look& lk,
+                  double hub_room = 1e9) {
     const double tail = std::min(length * 0.25, std::max(px, 0.0));
     const double w = std::max(1.2, half_width);
     cairo_new_path(cr);
@@ -291,7 +434,7 @@ void draw_pointer(cairo_t* cr, double px, double py, double length, double half_
     cairo_close_path(cr);
     set(cr, lk.ink);
     cairo_fill(cr);
-    const double hub = std::max(1.5, std::min(w + 1.5, 4.0));
+    const double hub = std::min(std::max(1.5, std::min(w + 1.5, 4.0)), std::max(1.0, hub_room));
     cairo_arc(cr, px, py, hub, 0, 2 * kPi);
     set(cr, lk.metal_dark);
     cairo_fill(cr);
@@ -303,7 +446,10 @@ void draw_needle(cairo_t* cr, const Picture& p, const Look& lk, bool up) {
     if (p.pivot_x < 0 || p.pivot_y < 0 || p.pivot_x >= w || p.pivot_y >= h) {
         // The pivot lies outside: a marker that travels on an arc, pointing
         // away from it, its blunt tip at the needle's length like any needle's.
-        const double tip = std::min(w, p.length + p.pivot_x + 1);
+        // (A length that ends before the bitmap begins says nothing of the
+        // marker: it then runs to the far edge.)
+        const double to_tip = p.length + p.pivot_x + 1;
+        const double tip = to_tip > 1 && to_tip < w ? to_tip : w;
         const double mid = p.pivot_y >= 0 && p.pivot_y < h ? py : h / 2;
         cairo_move_to(cr, 0, 0);
         cairo_line_to(cr, tip, mid - 1);
@@ -321,7 +467,9 @@ void draw_needle(cairo_t* cr, const Picture& p, const Look& lk, bool up) {
     }
     const double length = up ? std::min(p.length, double(p.pivot_y)) : std::min(p.length, w - 1 - p.pivot_x);
     const double room = up ? std::min(px, w - px) : std::min(py, h - py);
-    draw_pointer(cr, px, py, length, std::min(room - 0.5, std::max(1.5, length * 0.06)), lk);
+    // The hub stays inside the bitmap, so that its corners stay clear.
+    const double hub_room = std::min({px, py, w - px, h - py}) - 0.5;
+    draw_pointer(cr, px, py, length, std::min(room - 0.5, std::max(1.5, length * 0.06)), lk, hub_room);
 }
 
 void draw_knob(cairo_t* cr, const Picture& p, const Look& lk) {
@@ -343,7 +491,9 @@ void draw_knob(cairo_t* cr, const Picture& p, const Look& lk) {
         cairo_line_to(cr, cx + r * 0.97 * std::cos(a), cy + r * 0.97 * std::sin(a));
     }
     cairo_stroke(cr);
-    cairo_set_line_width(cr, std::max(1.5, r * 0.16));
+    // An odd whole number of pixels wide about the pivot's pixel centre: the
+    // pointer is drawn in its full colour, not blended into the face.
+    cairo_set_line_width(cr, 2 * std::floor(std::max(1.5, r * 0.16) / 2) + 1);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     set(cr, lk.ink);
     cairo_move_to(cr, cx, cy);
@@ -422,6 +572,50 @@ void draw_plate(cairo_t* cr, const Picture& p, const Look& lk) {
     std::string text = lens_text(p.label);
     if (p.frames > 1) text += (text.empty() ? "" : " ") + std::to_string(p.frame);
     text_block(cr, text, w / 2, h / 2, w - 4, h - 4, std::min(12.0, h / 3));
+}
+
+// A command bar seen through an instrument's window: a line through the
+// middle of the strip, across it when the strip is taller than wide (a bar
+// moving up and down), along it otherwise.
+void draw_bar(cairo_t* cr, const Picture& p, const Look& lk) {
+    const double w = p.size.width, h = p.size.height;
+    if (!p.uses.empty() && p.uses.front().element->kind == kv::kSprite) {
+        // A sprite's texture is the bar itself.
+        rounded_rect(cr, 0, 0, w, h, std::min(w, h) / 3);
+        set(cr, lk.ink);
+        cairo_fill(cr);
+        return;
+    }
+    cairo_set_line_width(cr, 3);
+    if (h >= w) {
+        cairo_move_to(cr, w * 0.15, h / 2);
+        cairo_line_to(cr, w * 0.85, h / 2);
+    } else {
+        cairo_move_to(cr, w / 2, h * 0.15);
+        cairo_line_to(cr, w / 2, h * 0.85);
+    }
+    set(cr, lk.ink);
+    cairo_stroke(cr);
+}
+
+// A counter digit: frame k shows the numeral k on a dark window.
+void draw_digit(cairo_t* cr, const Picture& p, const Look& lk) {
+    const double w = p.size.width, h = p.size.height;
+    cairo_rectangle(cr, 0, 0, w, h);
+    set(cr, lk.dial);
+    cairo_fill(cr);
+    set(cr, lk.ink);
+    font(cr, h * 0.8);
+    centred_text(cr, std::to_string(p.frame % 10), w / 2, h / 2);
+}
+
+// A decimal point: a round dot filling the picture.
+void draw_dot(cairo_t* cr, const Picture& p, const Look& lk) {
+    const double w = p.size.width, h = p.size.height;
+    const double r = std::min(w, h) / 2;
+    cairo_arc(cr, w / 2, h - r, r, 0, 2 * kPi);
+    set(cr, lk.ink);
+    cairo_fill(cr);
 }
 
 void draw_lever(cairo_t* cr, const Picture& p, const Look& lk) {
@@ -610,6 +804,29 @@ void draw_drum(cairo_t* cr, const Picture& p, const Look& lk) {
     cairo_paint(cr);
     const bool vertical = m->y_start != m->y_end || m->x_start == m->x_end;
     const double a = vertical ? m->y_start : m->x_start, b = vertical ? m->y_end : m->x_end;
+    if (p.row && p.row->has("step")) {
+        // A digit every `step` of value, each where the value puts it in the
+        // window: the window's centre travels from the strip's near end
+        // (value a) to its far end (value b). `shift` moves the digits against
+        // the values; a cell before digit 0 stays blank.
+        const double step = p.row->number("step", 1);
+        const double shift = p.row->number("shift", 0);
+        const std::optional<Size> window = p.row->size;
+        const double along = vertical ? h : w;
+        const double win = window ? (vertical ? window->height : window->width) : along;
+        const double travel = along - win;
+        const double pitch = travel * step / std::fabs(b - a);
+        set(cr, lk.ink);
+        font(cr, std::min(pitch, vertical ? w : h) * 0.85);
+        const int cells = int(std::lround(std::fabs(b - a) / step));
+        for (int k = -1; k <= cells + 1; ++k) {
+            const long n = std::lround(k + shift);
+            if (n < 0) continue;
+            const double c = win / 2 + k * pitch;
+            centred_text(cr, std::to_string(n % 10), vertical ? w / 2 : c, vertical ? c : h / 2);
+        }
+        return;
+    }
     const int cells = std::max(1, int(std::ceil(std::fabs(b - a) - 1e-9)) + 1);
     const double cell = (vertical ? h : w) / cells;
     set(cr, lk.ink);
@@ -624,16 +841,32 @@ void draw_drum(cairo_t* cr, const Picture& p, const Look& lk) {
     }
 }
 
-// A command bar: a thin line across the middle of an otherwise transparent
-// strip, across the direction the moving image travels.
-void draw_bar(cairo_t* cr, const Picture& p) {
-    const auto* m = reinterpret_cast<const kv::MovingImageElement*>(p.uses.front().element);
+// A round bezel over a card: a ring out to the bitmap's edge around a clear
+// middle (`hole=` its radius), with a lubber mark at 12 o'clock; frame 1 (or
+// a lit record) in the lit look.
+void draw_bezel(cairo_t* cr, const Picture& p) {
+    const Look lk = look(p.lit || p.frame == 1);
     const double w = p.size.width, h = p.size.height;
-    const bool vertical = m->y_start != m->y_end;
-    const double t = std::max(2.0, std::min(w, h) * 0.012);
-    if (vertical) cairo_rectangle(cr, w * 0.15, h / 2 - t, w * 0.7, 2 * t);
-    else cairo_rectangle(cr, w / 2 - t, h * 0.15, 2 * t, h * 0.7);
-    set(cr, rgb(250, 200, 40));
+    // Centred on the bitmap, or at `centre=X,Y` (the pivot of the card below
+    // when it is not the bitmap's middle); `radius=` the ring's outer edge.
+    double cx = w / 2, cy = h / 2;
+    if (p.row && p.row->has("centre")) std::sscanf(p.row->option("centre").c_str(), "%lf,%lf", &cx, &cy);
+    const double r = p.row ? p.row->number("radius", std::min(w, h) / 2 - 0.5) : std::min(w, h) / 2 - 0.5;
+    const double hole = p.row ? p.row->number("hole", r * 0.86) : r * 0.86;
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    cairo_arc_negative(cr, cx, cy, hole, 2 * kPi, 0);
+    set(cr, lk.metal_dark);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 1);
+    cairo_arc(cr, cx, cy, hole + 0.5, 0, 2 * kPi);
+    set(cr, lk.ink);
+    cairo_stroke(cr);
+    // Lubber mark: a small triangle pointing into the middle.
+    const double t = std::max(3.0, (r - hole) * 0.9);
+    cairo_move_to(cr, cx - t / 2, cy - r + 1);
+    cairo_line_to(cr, cx + t / 2, cy - r + 1);
+    cairo_line_to(cr, cx, cy - hole + 2);
+    cairo_close_path(cr);
     cairo_fill(cr);
 }
 
@@ -695,6 +928,15 @@ void draw_card(cairo_t* cr, const Picture& p, const Look& lk) {
     set(cr, lk.dial);
     cairo_fill(cr);
     set(cr, lk.ink);
+    if (!p.uses.empty() && p.uses.front().element->kind == kv::kNeedle) {
+        // A card turned as a needle: its marks crisp, in the one ink colour
+        // (a needle shown self-lit draws in the lit colour, unblended).
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        cairo_font_options_t* crisp = cairo_font_options_create();
+        cairo_font_options_set_antialias(crisp, CAIRO_ANTIALIAS_NONE);
+        cairo_set_font_options(cr, crisp);
+        cairo_font_options_destroy(crisp);
+    }
     font(cr, std::max(6.0, r * 0.12));
     static const char* kNames[] = {"N", "3", "6", "E", "12", "15", "S", "21", "24", "W", "30", "33"};
     for (int deg = 0; deg < 360; deg += 5) {
@@ -744,7 +986,12 @@ Image8 render(const Picture& p) {
     if (p.lit_colour) lk.ink = rgb(p.lit_ink.r, p.lit_ink.g, p.lit_ink.b);  // shown self-lit at night
     const std::string& s = p.style;
     const uint32_t kind = p.uses.empty() ? kv::kStaticImage : p.uses.front().element->kind;
-    if (s == "panel") draw_panel(cr, p, p.lit);
+    // A face of several frames (one per lighting level) is lit in the frames
+    // whose order= word says night or lit, turned up where it says bright.
+    const bool lit_frame = p.frames > 1 && p.row && p.row->has("order") &&
+                           (has_word(frame_state(p, {}), "night") || has_word(frame_state(p, {}), "lit"));
+    const bool bright_frame = lit_frame && has_word(frame_state(p, {}), "bright");
+    if (s == "panel") draw_panel(cr, p, p.lit || lit_frame, bright_frame);
     else if (s == "panel-lit") draw_panel(cr, p, true);
     else if (s == "blank") {
     } else if (s == "wheel") draw_wheel(cr, p, p.frame == 1 || p.lit);
@@ -758,12 +1005,18 @@ Image8 render(const Picture& p) {
     else if (s == "button") draw_button(cr, p);
     else if (s == "fire-handle") draw_fire_handle(cr, p);
     else if (s == "drum" && kind == kv::kMovingImage) draw_drum(cr, p, lk);
-    else if (s == "bar" && kind == kv::kMovingImage) draw_bar(cr, p);
     else if (s == "window") draw_window(cr, p);
     else if (s == "ball" && kind == kv::kSprite) draw_ball(cr, p);
     else if (s == "card") draw_card(cr, p, lk);
+    else if (s == "bezel") draw_bezel(cr, p);
     else if (s == "plate" || s == "drum" || s == "ball") draw_plate(cr, p, lk);
     else if (s == "lever") draw_lever(cr, p, lk);
+    else if (s == "bar") draw_bar(cr, p, lk);
+    else if (s == "backdrop") {
+        set(cr, lk.dial);
+        cairo_paint(cr);
+    } else if (s == "digit") draw_digit(cr, p, lk);
+    else if (s == "dot") draw_dot(cr, p, lk);
     else throw std::runtime_error("no drawing for style '" + s + "'");
     return quantise(surface.get());
 }

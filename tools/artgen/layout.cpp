@@ -107,14 +107,6 @@ Legend legend_at(const Block& b, double cx, double cy) {
     return l;
 }
 
-std::string numeral_text(double v, double divisor) {
-    const double shown = v / divisor;
-    char buf[32];
-    if (std::fabs(shown - std::round(shown)) < 1e-6) std::snprintf(buf, sizeof buf, "%.0f", shown);
-    else if (std::fabs(shown * 10 - std::round(shown * 10)) < 1e-6) std::snprintf(buf, sizeof buf, "%.1f", shown);
-    else std::snprintf(buf, sizeof buf, "%.2f", shown);
-    return buf;
-}
 
 bool round_face_holds(const DialFace& f, const Box& b) {
     if (!f.round) return f.face.contains(b);
@@ -224,11 +216,28 @@ void draw_legend(cairo_t* cr, const Legend& l, double ox, double oy) {
     }
 }
 
+std::string numeral_text(double v, double divisor) {
+    const double shown = v / divisor;
+    char buf[32];
+    if (std::fabs(shown - std::round(shown)) < 1e-6) std::snprintf(buf, sizeof buf, "%.0f", shown);
+    else if (std::fabs(shown * 10 - std::round(shown * 10)) < 1e-6) std::snprintf(buf, sizeof buf, "%.1f", shown);
+    else std::snprintf(buf, sizeof buf, "%.2f", shown);
+    return buf;
+}
+
 std::vector<DialFace> dial_faces(const Picture& p) {
     std::vector<DialFace> faces;
+    // A face drawn over its needles carries its own scales outside their
+    // sweep (draw.cpp), clear of everything the layout places.
+    if (p.row && p.row->has("over")) return faces;
     for (const DialMark& m : p.dials) {
         auto it = std::find_if(faces.begin(), faces.end(),
-                               [&](const DialFace& d) { return d.px == m.pivot_x && d.py == m.pivot_y && d.reach == m.reach; });
+                               [&](const DialFace& d) {
+                                   // Needles of one instrument share a face; a hand of
+                                   // clearly different length (a clock's) gets its own.
+                                   return d.px == m.pivot_x && d.py == m.pivot_y &&
+                                          std::fabs(d.reach - m.reach) <= 0.2 * std::max(d.reach, m.reach);
+                               });
         if (it == faces.end()) {
             faces.push_back({});
             it = faces.end() - 1;

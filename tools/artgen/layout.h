@@ -32,6 +32,10 @@ struct DialFace {
 // The scale's span, from the first point clockwise to the last: radians, a0 < a1.
 std::pair<double, double> scale_span(const DialFace& f);
 
+// A dial numeral: the value divided by the scale's divisor, with no more
+// decimals than it needs.
+std::string numeral_text(double v, double divisor);
+
 // The dial faces of a static picture, one per pivot, with their numerals placed.
 std::vector<DialFace> dial_faces(const Picture& face);
 

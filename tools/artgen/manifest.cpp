@@ -72,8 +72,8 @@ std::optional<std::array<uint8_t, 3>> parse_colour(const std::string& text) {
 const std::vector<std::string>& known_styles() {
     static const std::vector<std::string> styles = {
         "panel",  "panel-lit", "blank",  "wheel", "lamp",   "needle",   "pointer-up", "knob",   "valve",
-        "toggle", "guard",     "button", "fire-handle", "drum", "bar", "window", "ball",       "card",   "plate",
-        "lever"};
+        "toggle", "guard",     "button", "fire-handle", "drum", "window", "ball",       "card",   "plate",
+        "lever",  "bezel",     "bar",   "backdrop", "digit", "dot"};
     return styles;
 }
 

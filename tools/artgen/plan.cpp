@@ -83,6 +83,12 @@ Box frame_round(kvhost::Gauge& g, double x, double y) {
     return best;
 }
 
+bool has_boxes(kvhost::Gauge& g) {
+    for (const auto& t : g.tooltip_areas())
+        if (t.width != 0 || t.height != 0) return true;
+    return false;
+}
+
 struct Placed {
     kvhost::Gauge* gauge;
     kv::ElementHeader* e;
@@ -136,6 +142,7 @@ public:
         for (auto& [id, p] : plan_.pictures)
             if (p.role == Role::Icon) icon_frame(p);
         dials();
+        faces_over();
         if (const auto c = parse_colour(plan_.manifest.setting("lit", ""))) plan_.lit = {(*c)[0], (*c)[1], (*c)[2]};
         for (auto& [id, p] : plan_.pictures) p.lit_ink = plan_.lit;
     }
@@ -202,11 +209,11 @@ private:
                     case kv::kNeedle: add(b, b, Role::Needle, at, 0, 1); break;
                     case kv::kSlider: add(b, b, Role::Slider, at, 0, 1); break;
                     case kv::kIcon: {
-                        if (is_overlay(at)) {
-                            add(b, b, Role::Overlay, at, 0, 1);
+                        const uint32_t n = std::max<uint32_t>(1, reinterpret_cast<kv::IconElement*>(e)->frames);
+                        if (is_overlay(at)) {  // one lit face per frame (lighting levels)
+                            for (uint32_t k = 0; k < n; ++k) add(b + k, b, Role::Overlay, at, k, n);
                             break;
                         }
-                        const uint32_t n = std::max<uint32_t>(1, reinterpret_cast<kv::IconElement*>(e)->frames);
                         for (uint32_t k = 0; k < n; ++k) add(b + k, b, Role::Icon, at, k, n);
                         break;
                     }
@@ -228,7 +235,8 @@ private:
     void style(Picture& p) {
         p.row = row(p.base);
         if (p.role == Role::MovingWindow || p.role == Role::SpriteWindow) {
-            p.style = "window";
+            // A bar moves over the instrument behind it: its window is clear glass.
+            p.style = p.row && p.row->style == "bar" ? "blank" : "window";
             return;
         }
         if (p.row) {
@@ -447,6 +455,7 @@ private:
             if (at.e->kind != kv::kNeedle) continue;
             const auto* n = reinterpret_cast<const kv::NeedleElement*>(at.e);
             if (!n->table || n->table_entries == 0) continue;
+            if (under_face_over(at)) continue;  // marked by faces_over()
             const double reach = plan_.pictures.at(at.e->bitmap).length;
             // The day face first; a lit overlay counts only if it lies above that face.
             size_t above = 0;
@@ -462,16 +471,59 @@ private:
                         continue;
                     Box frame = frame_round(*at.gauge, at.e->x, at.e->y);
                     if (!frame.empty()) frame.x -= f.e->x, frame.y -= f.e->y;
-                    // A gauge with no control box round the pivot (an instrument
-                    // that is all dial): the face picture is the frame.
-                    else frame = {0, 0, double(face.size.width), double(face.size.height)};
-                    for (uint32_t k = 0; k < n->table_entries && k < 16; ++k)
-                        face.dials.push_back({double(n->table[k].x - f.e->x), double(n->table[k].y - f.e->y),
-                                              double(at.e->x - f.e->x), double(at.e->y - f.e->y),
-                                              n->table[k].value, reach, frame});
+                    // A gauge with no control box at all (an instrument that is
+                    // all dial): the face picture is the frame.
+                    else if (!has_boxes(*at.gauge)) frame = {0, 0, double(face.size.width), double(face.size.height)};
+                    // Every frame of a face carries the marks (an overlay has one per lighting level).
+                    for (uint32_t k_frame = 0; k_frame < face.frames; ++k_frame) {
+                        auto ft = plan_.pictures.find(f.e->bitmap + k_frame);
+                        if (ft == plan_.pictures.end() || ft->second.role != want || ft->second.base != face.base)
+                            continue;
+                        for (uint32_t k = 0; k < n->table_entries && k < 16; ++k)
+                            ft->second.dials.push_back({double(n->table[k].x - f.e->x),
+                                                        double(n->table[k].y - f.e->y), double(at.e->x - f.e->x),
+                                                        double(at.e->y - f.e->y), n->table[k].value, reach, frame});
+                    }
                     if (want == Role::Background) above = j;
                     break;
                 }
+            }
+        }
+    }
+
+    // Whether a face drawn over the needles holds this needle's pivot.
+    bool under_face_over(const Placed& at) const {
+        for (const auto& [id, face] : plan_.pictures) {
+            if (!face.row || !face.row->has("over")) continue;
+            for (const Use& u : face.uses)
+                if (u.gauge == at.gauge && at.e->x >= u.element->x && at.e->y >= u.element->y &&
+                    at.e->x < u.element->x + face.size.width && at.e->y < u.element->y + face.size.height)
+                    return true;
+        }
+        return false;
+    }
+
+    // A face drawn over the needles (manifest option `over`): it carries the
+    // dial points of every tabled needle of its gauge whose pivot it holds,
+    // wherever the needle lies in drawing order, with the needle's extent so
+    // that the face can leave the needle's sweep open.
+    void faces_over() {
+        for (auto& [id, face] : plan_.pictures) {
+            if (!face.row || !face.row->has("over") || face.uses.empty()) continue;
+            const Use& u = face.uses.front();
+            for (const Placed& at : placed_) {
+                if (at.gauge != u.gauge || at.e->kind != kv::kNeedle) continue;
+                const auto* n = reinterpret_cast<const kv::NeedleElement*>(at.e);
+                if (!n->table || n->table_entries == 0) continue;
+                const Picture& needle = plan_.pictures.at(at.e->bitmap);
+                const int32_t fx = u.element->x, fy = u.element->y;
+                if (at.e->x < fx || at.e->y < fy || at.e->x >= fx + face.size.width || at.e->y >= fy + face.size.height)
+                    continue;
+                const double reach = std::max(needle.length, double(needle.size.width - 1 - needle.pivot_x));
+                const double inner = std::max(0, -needle.pivot_x);
+                for (uint32_t k = 0; k < n->table_entries && k < 16; ++k)
+                    face.dials.push_back({double(n->table[k].x - fx), double(n->table[k].y - fy), double(at.e->x - fx),
+                                          double(at.e->y - fy), n->table[k].value, reach, Box{}, inner});
             }
         }
     }

@@ -57,6 +57,8 @@ struct DialMark {
     double value;
     double reach;       // the needle's drawn length: the tick runs out to here
     Box frame;          // the control's box round the pivot, face pixels (empty: none)
+    double inner = 0;   // where the needle's picture starts from the pivot (a marker
+                        // pivoting outside its bitmap starts away from it)
 };
 
 // One engraved legend as the layout placed it, in gauge pixels.

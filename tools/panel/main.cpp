@@ -47,12 +47,15 @@ a point outside the gauge is refused.
   run MODULE GAUGE SCRIPT [SET...]     replay a scenario file (below)
   previews OUTDIR MODULE...            render every gauge at lighting levels 0 and 1 into
                                        OUTDIR/<module>/<gauge>-day.png and -night.png
+                                       (and at level 2 into -night2.png for panels
+                                       lit by iNightVar)
 
 SET is one of
   NAME=VALUE         a shared cell; the name starts with its type letter b, i, s
                      or f, and the gauge must use it (b/i/s values are integers)
   named:NAME=VALUE   a named variable the gauge uses
   sim:ID=VALUE       a simulator variable the gauge uses (ID decimal or 0x hex)
+  installed=H        the height in pixels the gauge is installed at (service 3)
   --light 0|1|2      the lighting level: every lighting cell the module connects
                      (iNightVar takes the level; flag cells named ...Night... take
                      1 at levels 1 and 2) and, at 1 and 2, the night picture: what
@@ -274,16 +277,22 @@ void previews(const std::string& out_dir, const std::vector<std::string>& module
     for (const std::string& name : modules) {
         const std::string file = module_name(name);
         std::vector<std::string> gauges;
+        bool levelled = false;  // lit by iNightVar: level 2 is a picture of its own
         {
             kvhost::Host host;
-            for (kvhost::Gauge* g : load(host, name).gauges()) gauges.push_back(g->name());
+            for (kvhost::Gauge* g : load(host, name).gauges()) {
+                gauges.push_back(g->name());
+                g->start();
+            }
+            levelled = host.requested_cells().count("iNightVar") > 0;
         }
         std::filesystem::create_directories(out_dir + "/" + file);
+        const char* const suffix[] = {"-day.png", "-night.png", "-night2.png"};
         for (const std::string& gauge : gauges) {
-            for (int level : {0, 1}) {
+            for (int level = 0; level <= (levelled ? 2 : 1); ++level) {
                 Session s;  // a fresh module for each picture: nothing carries over
                 s.open(name, gauge, {}, level);
-                write_picture(s, {}, out_dir + "/" + file + "/" + gauge + (level ? "-night.png" : "-day.png"));
+                write_picture(s, {}, out_dir + "/" + file + "/" + gauge + suffix[level]);
             }
         }
         std::cout << file << ": " << gauges.size() << " gauges\n";

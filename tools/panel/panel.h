@@ -32,13 +32,14 @@ std::string text_of(double v);
 
 // A value given as NAME=VALUE, named:NAME=VALUE or sim:ID=VALUE.
 struct Setting {
-    enum Kind { kCell, kNamed, kSim } kind;
+    enum Kind { kCell, kNamed, kSim, kInstalled } kind;
     std::string name;
     int32_t sim_id = 0;
     double value = 0;
 };
 Setting parse_setting(const std::string& arg);
-// The target of a setting without its value (NAME, named:NAME, sim:ID), as
+// The target of a setting without its value (NAME, named:NAME, sim:ID,
+// installed: the height the gauge is installed at), as
 // in "NAME=VALUE"; the value part is checked by the caller.
 Setting parse_target(const std::string& name, double value);
 std::string describe(const Setting& s);
@@ -128,6 +129,17 @@ void sweep(Session& s, const Setting& target, double from, double to, double ste
 
 // --- what a gauge uses (usage.cpp) -------------------------------------------------
 
+// A cell write seen while an action area was operated: the area as `cells`
+// names it ("area 16 (Generator 1 Switch)"; empty for the gauge's own start),
+// the step (click, repeat, drag, release, leave, move, start) and the cell's
+// value before and after.
+struct CellWrite {
+    std::string area;
+    std::string step;
+    double before = 0, value = 0;
+    bool operator==(const CellWrite&) const = default;
+};
+
 // One cell, named variable, simulator variable, key event or panel window.
 struct Use {
     std::string kind;                 // cell, named, sim, key, window
@@ -136,12 +148,19 @@ struct Use {
     std::vector<std::string> reads;   // how: the element kinds that show it, tooltip, update, an area
     std::vector<std::string> writes;  // how: "area 3 (Text) click: 0 -> 1"
     bool lighting = false;
+    std::vector<CellWrite> cell_writes;  // a cell's writes as values
 };
+// "int32", "double", "flag int32" or "flag double": how the host stores a cell.
+std::string cell_type(const std::string& name);
 // Every cell, named variable, simulator variable, key event and panel window
 // the gauge uses: reads found by changing each cell from the rest state and
 // watching the picture and the tooltips, writes by exercising every action
 // area from the rest state.
 std::vector<Use> discover(const std::string& module, const std::string& gauge);
+// Only the writes: every action area exercised with the cells in `preset`
+// holding those values instead of 0 (what a click does to a switch that is on).
+std::vector<Use> operate(const std::string& module, const std::string& gauge,
+                         const std::map<std::string, double>& preset);
 void print_cells(const std::vector<Use>& uses, bool json);
 void print_areas(Session& s, bool json);
 // Whether an action area spans the whole gauge (an empty box, or one from the

@@ -46,6 +46,16 @@ Setting parse_target(const std::string& name, double value) {
         const long v = id.empty() ? -1 : std::strtol(id.c_str(), &end, 0);
         if (id.empty() || *end != '\0' || v < 0 || v > 0xFFFF) throw BadInput("bad simulator variable id '" + id + "'");
         s.sim_id = static_cast<int32_t>(v);
+    } else if (name == "installed") {
+        // The height the gauge is installed at (service 3 hands it to the
+        // gauge); any integer, so that a gauge can be tried at 0 or below.
+        s.kind = Setting::kInstalled;
+        if (value != std::floor(value) || std::fabs(value) > 2147483647.0)
+        {
+            char text[32];
+            std::snprintf(text, sizeof text, "%g", value);
+            throw BadInput(std::string("installed takes a whole number of pixels, not ") + text);
+        }
     } else if (!is_cell_name(name)) {
         throw BadInput("'" + name + "' is not a cell name (b, i, s or f, then letters and digits)");
     }
@@ -67,6 +77,7 @@ std::string describe(const Setting& s) {
     switch (s.kind) {
         case Setting::kNamed: return "named variable " + s.name;
         case Setting::kSim: return "simulator variable " + std::to_string(s.sim_id);
+        case Setting::kInstalled: return "installed height";
         default: return "cell " + s.name;
     }
 }
@@ -137,6 +148,12 @@ void Session::apply(const Setting& s) {
                 throw BadInput("gauge " + std::string(gauge->name()) + " does not use " + describe(s));
             host.set_named(s.name, s.value);
             break;
+        case Setting::kInstalled:
+            // Installed at that height, keeping its width; a started gauge is
+            // started again so that service 3 tells it.
+            gauge->set_size(gauge->design_size().first, static_cast<int32_t>(s.value));
+            if (started) gauge->start();
+            break;
         case Setting::kSim:
             if (started && !uses(s))
                 throw BadInput("gauge " + std::string(gauge->name()) + " does not use " + describe(s));
@@ -200,6 +217,8 @@ bool Session::uses(const Setting& s) {
         if (u.named_looked_up.count(s.name) || u.named_read.count(s.name) || u.named_written.count(s.name)) return true;
     } else if (s.kind == Setting::kSim) {
         if (u.sim_read.count(s.sim_id) || kvhost::slider_bindings(*gauge).count(s.sim_id)) return true;
+    } else if (s.kind == Setting::kInstalled) {
+        return true;
     } else {
         return host.requested_cells().count(s.name) > 0;
     }

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "tools/panel/panel.h"
 
@@ -29,11 +30,6 @@ const char* kind_name(uint32_t kind) {
         case kv::kSprite: return "sprite";
         default: return "element";
     }
-}
-
-std::string cell_type(const std::string& name) {
-    const std::string storage = kvhost::cell_holds_double(name) ? "double" : "int32";
-    return name[0] == 'b' ? "flag " + storage : storage;
 }
 
 // What the gauge shows: each element's draw operations, and the tooltips.
@@ -90,21 +86,27 @@ class Collector {
 public:
     Use& use(const std::string& kind, const std::string& name, const std::string& type) {
         auto [it, fresh] = index_.emplace(kind + '\n' + name, uses_.size());
-        if (fresh) uses_.push_back({kind, name, type, {}, {}, kind == "cell" && is_lighting_cell(name)});
+        if (fresh) uses_.push_back({kind, name, type, {}, {}, kind == "cell" && is_lighting_cell(name), {}});
         return uses_[it->second];
     }
     static void add(std::vector<std::string>& list, const std::string& how) {
         if (std::find(list.begin(), list.end(), how) == list.end()) list.push_back(how);
     }
-    // Records what changed since `before` as writes made by `how`.
-    void changes(kvhost::Host& h, const Snapshot& before, const std::string& how) {
+    // Records what changed since `before` as writes made by step `step` of
+    // the area named `area` (none: the gauge's start).
+    void changes(kvhost::Host& h, const Snapshot& before, const std::string& area, const std::string& step) {
+        const std::string how = area.empty() ? step : area + " " + step;
         std::map<uint32_t, std::pair<double, double>> keys;  // lowest and highest value sent
         for (const Change& ch : changes_since(h, before)) {
             switch (ch.kind) {
-                case Change::kCell:
-                    add(use("cell", ch.name, cell_type(ch.name)).writes,
-                        how + ": " + text_of(ch.before) + " -> " + text_of(ch.value));
+                case Change::kCell: {
+                    Use& u = use("cell", ch.name, cell_type(ch.name));
+                    add(u.writes, how + ": " + text_of(ch.before) + " -> " + text_of(ch.value));
+                    const CellWrite w{area, step, ch.before, ch.value};
+                    if (std::find(u.cell_writes.begin(), u.cell_writes.end(), w) == u.cell_writes.end())
+                        u.cell_writes.push_back(w);
                     break;
+                }
                 case Change::kNamed: add(use("named", ch.name, ch.units).writes, how + ": " + text_of(ch.value)); break;
                 case Change::kKey: {
                     auto [it, fresh] = keys.emplace(ch.id, std::make_pair(ch.value, ch.value));
@@ -208,15 +210,19 @@ std::string area_name(kvhost::Gauge& g, size_t i) {
 
 // Operates area `i` of a freshly started gauge as its events allow and
 // records what each step changed. Between steps the cells and named
-// variables go back to their rest values, so that each step's writes show.
+// variables go back to their rest values (0, or the value `preset` gives),
+// so that each step's writes show.
 void exercise(const std::string& module, const std::string& gauge, size_t i, Collector& c,
-              const std::vector<std::pair<int32_t, int32_t>>& sizes) {
+              const std::vector<std::pair<int32_t, int32_t>>& sizes, const std::map<std::string, double>& preset) {
     Session s;
     s.host.art_dir = "/nonexistent";  // nothing is drawn: the sizes are given
     s.sizes = sizes;
     s.open(module, gauge, {});
     kvhost::Gauge& g = *s.gauge;
     kvhost::Host& h = s.host;
+    for (const auto& [n, v] : preset)
+        if (h.cell_registered(n)) h.set_cell(n, v);
+    if (!preset.empty()) g.update();
     const kvhost::MouseArea& a = g.areas()[i];
     const uint32_t ev = a.rect->events;
     const std::string name = area_name(g, i);
@@ -232,7 +238,7 @@ void exercise(const std::string& module, const std::string& gauge, size_t i, Col
         s.tracer.clear();
         const Snapshot before = snapshot(h);
         action();
-        c.changes(h, before, name + " " + what);
+        c.changes(h, before, name, what);
         c.traced(s.tracer.usage(&g), name + " " + what);
     };
     if (ev & kv::kEvMove) {
@@ -269,7 +275,20 @@ void exercise(const std::string& module, const std::string& gauge, size_t i, Col
     }
 }
 
+// The gauge's sizes (in table order, for sessions that draw nothing) and its
+// number of action areas.
+std::pair<std::vector<std::pair<int32_t, int32_t>>, size_t> layout_of(Session& s) {
+    std::vector<std::pair<int32_t, int32_t>> sizes;
+    for (kvhost::Gauge* each : s.module->gauges()) sizes.push_back(each->design_size());
+    return {sizes, s.gauge->areas().size()};
+}
+
 }  // namespace
+
+std::string cell_type(const std::string& name) {
+    const std::string storage = kvhost::cell_holds_double(name) ? "double" : "int32";
+    return name[0] == 'b' ? "flag " + storage : storage;
+}
 
 std::string area_label(size_t index) { return std::to_string(index + 1); }
 
@@ -296,7 +315,7 @@ std::vector<Use> discover(const std::string& module, const std::string& gauge) {
         // registered at 0), windows they open or close, key events.
         Snapshot zero;
         for (const std::string& n : h.cell_names()) zero.cells[n] = 0.0;
-        c.changes(h, zero, "start");
+        c.changes(h, zero, "", "start");
         // Reads: each cell in turn takes a few values; the element kinds whose
         // pictures change (or the tooltips) show it.
         View base = settle(g);
@@ -318,10 +337,23 @@ std::vector<Use> discover(const std::string& module, const std::string& gauge) {
                 base = settle(g);
             }
         }
-        areas = g.areas().size();
-        for (kvhost::Gauge* each : s.module->gauges()) sizes.push_back(each->design_size());
+        std::tie(sizes, areas) = layout_of(s);
     }
-    for (size_t i = 0; i < areas; ++i) exercise(module, gauge, i, c, sizes);
+    for (size_t i = 0; i < areas; ++i) exercise(module, gauge, i, c, sizes, {});
+    return c.take();
+}
+
+std::vector<Use> operate(const std::string& module, const std::string& gauge,
+                         const std::map<std::string, double>& preset) {
+    Collector c;
+    size_t areas = 0;
+    std::vector<std::pair<int32_t, int32_t>> sizes;
+    {
+        Session s;
+        s.open(module, gauge, {});
+        std::tie(sizes, areas) = layout_of(s);
+    }
+    for (size_t i = 0; i < areas; ++i) exercise(module, gauge, i, c, sizes, preset);
     return c.take();
 }
 

@@ -4,12 +4,13 @@
 #include <climits>
 #include <cmath>
 
-#include "framework/controls/readings.h"
+#include "framework/controls/twin_readings.h"
 #include "framework/controls/twins.h"
 
 namespace {
 
 using namespace kv::kit;
+using namespace kv::kit::twins;
 
 TEST(KitReadings, ShapesApplyTheirStepsInOrder) {
     const double nan = std::nan(""), inf = INFINITY;

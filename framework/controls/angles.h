@@ -1,0 +1,58 @@
+// Needles without a dial table whose value is the angle itself: degrees
+// clockwise from the way the bitmap is drawn (for a bitmap drawn upright, 0 is
+// 12 o'clock). Cards and pointers that follow a cell, clock hands (a cell
+// times a scale), and knob pictures that show an angle the module keeps.
+#pragma once
+
+#include "framework/controls/chains.h"
+#include "framework/controls/counters.h"
+
+namespace kv::kit {
+
+// The angle of a double cell times `scale`.
+template <const Lighting& L>
+constexpr Part<NeedleElement, ScaledData> angle_needle(RealCell* cell, double scale, NeedleArt art, Point pivot,
+                                                      Look look) {
+    return {part_needle(art, pivot, look, scaled_value<L>),
+            {cell, scale, look}};
+}
+
+// One clockwise turn per `modulus` of a double cell: the floor-rule remainder
+// (counters.h) times `scale` degrees (an altimeter's pointer: a mod 1000
+// times 0.36).
+struct TurnData {
+    RealCell* cell;
+    double modulus, factor, scale;
+    Look look;
+};
+template <const Lighting& L>
+double KV_CALL turn_angle(ElementHeader* e) {
+    const TurnData& d = needle_data<TurnData>(e);
+    apply_look(e, d.look, is_night<L>());
+    return floor_remainder(d.cell->get(), d.modulus, d.factor) * d.scale;
+}
+template <const Lighting& L>
+constexpr Part<NeedleElement, TurnData> turn_needle(RealCell* cell, double modulus, double factor, double scale,
+                                                   NeedleArt art, Point pivot, Look look) {
+    return {part_needle(art, pivot, look, turn_angle<L>),
+            {cell, modulus, factor, scale, look}};
+}
+
+// An angle the module keeps in a variable of its own (a knob's picture).
+struct HeldAngle {
+    const double* angle;
+    Look look;
+};
+template <const Lighting& L>
+double KV_CALL held_angle(ElementHeader* e) {
+    const HeldAngle& d = needle_data<HeldAngle>(e);
+    apply_look(e, d.look, is_night<L>());
+    return *d.angle;
+}
+template <const Lighting& L>
+constexpr Part<NeedleElement, HeldAngle> held_angle_needle(const double* angle, NeedleArt art, Point pivot, Look look) {
+    return {part_needle(art, pivot, look, held_angle<L>),
+            {angle, look}};
+}
+
+}  // namespace kv::kit

@@ -1,0 +1,67 @@
+// Moving images: a picture (bitmap id) seen through its window (id + 1),
+// placed along each axis between the ends of the axis' range by a value:
+// counter drums, bars, strip cards. Day/lit pairs (rule L1) or single.
+#pragma once
+
+#include "framework/controls/lit_rules.h"
+#include "framework/controls/shapes.h"
+
+namespace kv::kit {
+
+// One axis: its range and what places the picture on it.
+struct Axis {
+    double start = 0, end = 0;
+    Source value = {};
+};
+// An axis that does not move: range 0 to 0, value -1.
+inline constexpr Axis kFixedAxis = {0, 0, {nullptr, {}, -1}};
+
+struct MovingData {
+    Source x, y;
+    Look look;
+};
+// The x value as it stands; the y value with the picture's look.
+inline constexpr ElementValueCallback moving_x = source_value<MovingImageElement, MovingData, &MovingData::x>;
+template <const Lighting& L>
+inline constexpr ElementValueCallback moving_y = lit_source_value<MovingImageElement, MovingData, &MovingData::y, L>;
+
+constexpr MovingImageElement moving_image(uint32_t bitmap, Point at, uint32_t flags, Axis x, Axis y,
+                                          ElementValueCallback x_callback, ElementValueCallback y_callback,
+                                          GaugeHeader* g, ElementHeader** children) {
+    MovingImageElement m{};
+    m.header = header(kMovingImage, bitmap, at.x, at.y, flags, g, children);
+    m.x_start = x.start;
+    m.x_end = x.end;
+    m.y_start = y.start;
+    m.y_end = y.end;
+    m.x_callback = x_callback;
+    m.y_callback = y_callback;
+    return m;
+}
+
+struct MovingRow {
+    Axis x;
+    Axis y;
+    uint32_t day;
+    uint32_t lit;  // unused by single pictures
+    Point at;
+    uint32_t flags = 0x83;  // single pictures
+    Look look = kL2;        // single pictures
+    ElementHeader** below = nullptr;
+};
+// A counter drum: fixed sideways, scrolling over y start..end by the shaped cell.
+constexpr MovingRow drum(RealCell* cell, Shape shape, double start, double end, uint32_t day, uint32_t lit, Point at) {
+    return {kFixedAxis, {start, end, from(cell, shape)}, day, lit, at};
+}
+
+template <const auto& R, GaugeHeader* G, const Lighting& L, bool Paired = true>
+struct MovingImages : TwinRecords<Paired, R, MovingImages<R, G, L, Paired>, Bound<MovingImageElement, MovingData>> {
+    using Record = Bound<MovingImageElement, MovingData>;
+    static constexpr Record make(const MovingRow& r, size_t, Half h, ElementHeader** children) {
+        return {moving_image(h == Half::kLit ? r.lit : r.day, r.at, flags_of(h, r.flags), r.x, r.y, moving_x,
+                             moving_y<L>, G, children),
+                {r.x.value, r.y.value, look_of(h, r.look)}};
+    }
+};
+
+}  // namespace kv::kit

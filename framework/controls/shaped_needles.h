@@ -1,0 +1,75 @@
+// Needles whose value is a double cell through a Shape: instrument pointers
+// on a dial table, needles whose value is their angle, step-knob faces.
+// Rows are day/lit pairs (rule L1) or single pictures with their own look.
+#pragma once
+
+#include "framework/controls/lit_rules.h"
+#include "framework/controls/needles.h"
+#include "framework/controls/shapes.h"
+
+namespace kv::kit {
+
+// A needle shown only while an integer cell lies in lo .. hi (a selector
+// position, an indicator mode); with `needs_cell`, also hidden while that
+// cell cannot be connected (which otherwise reads 0).
+struct Band {
+    IntCell* cell = nullptr;
+    int32_t lo = 0, hi = 0;
+    bool needs_cell = false;
+};
+inline bool outside(const Band& b) {
+    const int32_t v = b.cell->get();
+    return v < b.lo || v > b.hi || (b.needs_cell && !b.cell->connected());
+}
+
+// `gate`, where set, hides the needle while it reads 0.0 (or cannot be
+// connected), and `band` outside its range, whatever the lighting.
+struct ShapedData {
+    Source source;
+    Look look;
+    RealCell* gate;
+    Band band;
+};
+template <const Lighting& L>
+double KV_CALL shaped_needle(ElementHeader* e) {
+    const ShapedData& d = needle_data<ShapedData>(e);
+    apply_look(e, d.look, is_night<L>());
+    if (d.gate || d.band.cell) {
+        const bool off = (d.gate && d.gate->get() == 0.0) || (d.band.cell && outside(d.band));
+        if (off)
+            set_flag(e, kHidden, true);
+        else if (d.look.bit != kHidden)
+            set_flag(e, kHidden, false);  // the look left the hidden bit alone
+    }
+    return read(d.source);
+}
+
+struct ShapedRow {
+    RealCell* cell;
+    Shape shape;
+    NeedleArt day;
+    NeedleArt lit = {};  // unused by single needles
+    Point at;            // the pivot on the panel
+    Dial dial = {};      // no points: the value is the angle
+    int32_t turn_limit = 0;
+    uint32_t flags = 0x83;  // single needles
+    Look look = kL2;        // single needles
+    RealCell* gate = nullptr;
+    ElementHeader** below = nullptr;
+    Band band = {};
+    IntCell* int_cell = nullptr;  // the value's cell where it is an integer cell
+};
+
+template <const auto& R, GaugeHeader* G, const Lighting& L, bool Paired = true>
+struct ShapedNeedles : TwinRecords<Paired, R, ShapedNeedles<R, G, L, Paired>, Bound<NeedleElement, ShapedData>> {
+    using Record = Bound<NeedleElement, ShapedData>;
+    static constexpr Record make(const ShapedRow& r, size_t i, Half h, ElementHeader** children) {
+        const NeedleArt& art = h == Half::kLit ? r.lit : r.day;
+        NonlinearityPoint* table = r.dial.count ? DialTables<R>::tables[i].data() : nullptr;
+        return {needle(art.bitmap, r.at.x, r.at.y, art.pivot.x, art.pivot.y, flags_of(h, r.flags), shaped_needle<L>, G,
+                       table, r.dial.count, r.turn_limit, children),
+                {r.int_cell ? from(r.int_cell, r.shape) : from(r.cell, r.shape), look_of(h, r.look), r.gate, r.band}};
+    }
+};
+
+}  // namespace kv::kit

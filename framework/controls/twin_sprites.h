@@ -1,0 +1,62 @@
+// Sprites: a texture turning and shifting behind its window (bitmap + 1), such
+// as an attitude ball, a compass card or a deviation bar. Each axis is a
+// shaped reading or absent; one axis' callback applies the row's lighting
+// rule.
+//
+//   {twin(1002, 1012), kV2, {91, 88}, {205, 203}, 0.5f,
+//    kNoAxis, {Reading{ball, clamp_to(-50, 50)}, 1.333}, {Reading{bank}, -1.0}, kApplyOnY}
+#pragma once
+
+#include "framework/controls/twins.h"
+
+namespace kv::kit::twins {
+
+struct SpriteAxisRow {
+    bool moves = false;
+    Reading value = {};
+    double scale = 0.0;
+    constexpr SpriteAxisRow() = default;
+    constexpr SpriteAxisRow(Reading v, double s) : moves(true), value(v), scale(s) {}
+};
+inline constexpr SpriteAxisRow kNoAxis = {};
+
+enum SpriteAxisIndex : int { kApplyOnX = 0, kApplyOnY = 1, kApplyOnRotation = 2 };
+
+struct SpriteData {
+    Reading axes[3];
+    int rule_axis;
+    Show show;
+};
+template <int A>
+double KV_CALL sprite_axis_value(ElementHeader* e) {
+    const SpriteData& d = bound_data<SpriteElement, SpriteData>(e);
+    if (d.rule_axis == A) apply_show(e, d.show);
+    return d.axes[A].read();
+}
+
+struct SpriteRow {
+    Twin art;
+    LitRule rule;
+    Point at;      // the window's place
+    Point centre;  // centre of rotation, gauge coordinates
+    float texture_scale;
+    SpriteAxisRow x, y, rotation;
+    int rule_axis = kApplyOnRotation;
+};
+
+template <const auto& R, GaugeHeader* G, Pairing P>
+struct Sprites : TwinRecords<R, Sprites<R, G, P>, SpriteElement, SpriteData, P> {
+    template <int A>
+    static constexpr kv::SpriteAxis axis(const SpriteAxisRow& a) {
+        return {a.moves ? sprite_axis_value<A> : nullptr, a.moves ? a.scale : 0.0};
+    }
+    static constexpr SpriteElement record_of(const SpriteRow& r, Half h, ElementHeader** children) {
+        return sprite(r.art.bitmap(h), r.at.x, r.at.y, r.centre.x, r.centre.y, r.art.flags(h), G, r.texture_scale,
+                      axis<0>(r.x), axis<1>(r.y), axis<2>(r.rotation), children);
+    }
+    static constexpr SpriteData data_of(const SpriteRow& r, Half h) {
+        return {{r.x.value, r.y.value, r.rotation.value}, r.rule_axis, show_of(r.rule, h)};
+    }
+};
+
+}  // namespace kv::kit::twins

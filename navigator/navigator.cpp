@@ -1,0 +1,185 @@
+// korvan_navigator: the navigator's station panel, one gauge `Main`.
+//
+// Altimeter with its drums and pressure knob, airspeed and true airspeed,
+// radar altimeter with index, lamp and knob, the two radio magnetic
+// indicators and the chronometer, over the day panel and its lit overlay.
+// Every instrument is a chain: each element lies over (is the child of) the
+// one before. Night is `bNightSwRadioVar` equal to 1.
+#include "framework/controls/kit.h"
+
+namespace {
+
+using kv::GaugeHeader;
+using namespace kv::kit;
+
+constexpr CellGroup kCellGroups[] = {
+    named("bNightSwRadioVar"), named("fSpdKnotVar"),     named("fSpdKnot10Var"),   named("fSpdTrueVar"),
+    named("fNavAltVar"),       named("fNavAltPressVar"), named("fRadioAltVar"),    named("fRadioAltSetVar"),
+    named("bRadioAltLightVar"), named("fArk2HdgVar"),    named("fArk2HdgSmVar"),   named("fArk2Needle1Var"),
+    named("fArk2Needle2Var"),  named("bArk2OffVar"),     named("fArk1HdgVar"),     named("fArk1Needle1Var"),
+    named("fArk1Needle2Var"),  named("fClockHourVar"),   named("fClockMinuteVar"), named("fClockSecondVar"),
+    named("fClockArrowVar"),   named("b020Sw1MainVar"),  named("b020Sw2MainVar"),  named("b014Sw1MainVar"),
+    named("b014Sw2MainVar"),   named("b014SwMainVar"),   named("b016Sw2MainVar"),  named("b016Sw1MainVar"),
+    named("b017SwMainVar"),
+};
+using Cells = CellTable<kCellGroups>;
+constexpr kv::IntCell* cell(std::string_view name) { return Cells::cell(name); }
+constexpr kv::RealCell* real(std::string_view name) { return Cells::real(name); }
+
+constexpr Lighting kNight = {cell("bNightSwRadioVar"), kEqualsOne};
+
+extern GaugeHeader g_main;
+constexpr GaugeHeader* G = &g_main;
+
+// ------------------------------------------------------------------ dials
+
+constexpr Point kAirspeedPivot = {837, 192};
+constexpr Point kTruePivot = {990, 192};
+constexpr Point kRadarPivot = {680, 341};
+
+// One clockwise turn per 1000 knots: 0 and 1000 share the 12 o'clock point.
+constexpr Dial kAirspeedDial = around(kAirspeedPivot, {{-1, -51, 0}, {30, -42, 100}, {49, -16, 200}, {47, 16, 300},
+                                                       {29, 40, 400}, {-1, 51, 500}, {-29, 41, 600}, {-49, 16, 700},
+                                                       {-49, -15, 800}, {-31, -41, 900}, {-1, -51, 1000}});
+constexpr Dial kTrueDial = around(kTruePivot, {{0, -51, 0}, {18, -49, 100}, {48, -21, 150}, {49, 21, 200},
+                                               {20, 50, 250}, {-22, 49, 300}, {-49, 18, 350}, {-48, -23, 400},
+                                               {-16, -49, 450}});
+constexpr Dial kRadarDial = around(kRadarPivot, {{3, 57, 0}, {-22, 51, 25}, {-41, 36, 50}, {-52, 16, 75},
+                                                 {-54, -8, 100}, {-46, -31, 125}, {-28, -48, 150}, {-4, -55, 175},
+                                                 {20, -52, 200}, {40, -41, 500}, {58, -9, 1000}, {58, 5, 2000},
+                                                 {55, 20, 3000}, {47, 33, 4000}, {38, 44, 5000}});
+
+// The radio height the pointer and the tooltip show: whole feet, at most 5000.
+constexpr Reading kRadioHeight = whole_below<5000>;
+
+// ------------------------------------------------------------- tooltips
+
+constexpr Number kAltitude = {real("fNavAltVar")};
+constexpr Number kPressure = {real("fNavAltPressVar"), hundredths};
+
+constexpr FormatTipRow kAltimeterTip[] = {
+    format_tip("Altitude Indicator: Alt: %1!1.0f! Feet, Pressure: %2!1.2f! InHg", {617, 125, 130, 130}, kAltitude,
+               kPressure),
+};
+constexpr FormatTipRow kSpeedAndRadarTips[] = {
+    format_tip("Airspeed Indicator: %1!1.0f! Kt", {775, 130, 130, 130}, {real("fSpdKnotVar")}),
+    format_tip("True Airspeed Indicator: %1!1.0f! Kt", {927, 127, 130, 130}, {real("fSpdTrueVar")}),
+    format_tip("Radar Altimeter: %1!1.0f! Feet", {617, 275, 130, 130}, {real("fRadioAltVar"), kRadioHeight}),
+};
+constexpr TipRow kPlainTips[] = {
+    {{"Radio Magnetic Indicator", {778, 282, 130, 130}}},
+    {{"Dual Radio Magnetic Indicator", {928, 282, 130, 130}}},
+    {{"Chronometer", {1076, 157, 90, 90}}},
+};
+
+// ------------------------------------------------------------- controls
+
+// The pressure-setting knob: 15 degrees a delivery, each half pulsing its
+// request.
+constexpr TurnKnobRow kPressureKnob[] = {
+    {cell("b020Sw1MainVar"), cell("b020Sw2MainVar"),
+     format_tip("Altimeter Pressure Handle: Pressure: %1!1.2f! InHg", {610, 232, 30, 30}, kPressure),
+     {0, 0, 15, 30}, {15, 0, 15, 30}, 15},
+};
+using PressureKnob = TurnKnobs<kPressureKnob>;
+
+constexpr PulseRow kRadarLeft[] = {{cell("b014Sw1MainVar"), {597, 382, 10, 30}, kv::kCursorDown}};
+// The push area holds the delivered event flags masked with the click bit.
+constexpr HoldRow kRadarPush[] = {{cell("b014SwMainVar"), {}, {607, 382, 10, 30}, int32_t(kv::kEvClick), kv::kPressHold,
+                                   kv::kCursorHand}};
+constexpr PulseRow kRadarRight[] = {{cell("b014Sw2MainVar"), {617, 382, 10, 30}, kv::kCursorUp}};
+constexpr PulseRow kClockKnob[] = {
+    {cell("b016Sw1MainVar"), {1064, 224, 15, 30}, kv::kCursorDown},
+    {cell("b016Sw2MainVar"), {1079, 224, 15, 30}, kv::kCursorUp},
+};
+constexpr PushRow kClockButton[] = {{cell("b017SwMainVar"), {}, {1146, 156, 20, 20}}};
+
+// ----------------------------------------------------------- instruments
+
+constexpr auto kAirspeed = std::tuple{
+    dial_needle<kNight>(real("fSpdKnotVar"), {1003, {17, 10}}, kAirspeedPivot, kAirspeedDial, kSelfLitAtNight),
+    dial_needle<kNight>(real("fSpdKnot10Var"), {1002, {22, 3}}, kAirspeedPivot, kAirspeedDial, kSelfLitAtNight),
+};
+constexpr auto kTrueAirspeed = std::tuple{
+    dial_needle<kNight>(real("fSpdTrueVar"), {1002, {22, 3}}, kTruePivot, kTrueDial, kSelfLitAtNight),
+};
+constexpr auto kKnob = std::tuple{
+    held_angle_needle<kNight>(PressureKnob::angle(0), {1033, {10, 11}}, {624, 245}, kDayHalf),
+    held_angle_needle<kNight>(PressureKnob::angle(0), {1034, {10, 11}}, {624, 245}, kLitHalf),
+};
+
+// Altitude a and pressure setting p (hundredths of an inch) on their drums:
+// the hundreds turn with a mod 1000; the thousands and ten-thousands step by
+// digit, the ten-thousands strip holding one cell before its 0; the pressure
+// units turn with p mod 10, its other drums step.
+constexpr kv::RealCell* kAlt = real("fNavAltVar");
+constexpr kv::RealCell* kPress = real("fNavAltPressVar");
+constexpr auto kAltimeter = std::tuple{
+    turning_drum<kNight>(kAlt, 1000, 0.001, 1004, {662, 174}, kSelfLitAtNight),
+    digit_drum<kNight>(kAlt, 10000, 0.0001, 0.001, 0, 1006, {651, 180}, {0, 10}, kSelfLitAtNight),
+    digit_drum<kNight>(kAlt, 100000, 0.00001, 0.0001, 1, 1008, {639, 180}, {0, 11}, kSelfLitAtNight),
+    turning_drum<kNight>(kPress, 10, 0.1, 1011, {706, 200}, kSelfLitAtNight),
+    digit_drum<kNight>(kPress, 100, 0.01, 0.1, 0, 1011, {700, 200}, {0, 10}, kSelfLitAtNight),
+    digit_drum<kNight>(kPress, 1000, 0.001, 0.01, 0, 1011, {694, 200}, {0, 10}, kSelfLitAtNight),
+    digit_drum<kNight>(kPress, 10000, 0.0001, 0.001, 0, 1011, {688, 200}, {0, 10}, kSelfLitAtNight),
+    turn_needle<kNight>(kAlt, 1000, 0.001, 0.36, {1010, {2, 45}}, {678, 186}, kSelfLitAtNight),
+};
+constexpr auto kRadarAltimeter = std::tuple{
+    lamp_part<kNight>(cell("bRadioAltLightVar"), 1014, {669, 364}, 0x83),
+    dial_needle<kNight>(real("fRadioAltSetVar"), {1035, {0, 4}}, kRadarPivot, kRadarDial, kSelfLitAtNight),
+    dial_needle<kNight, kRadioHeight>(real("fRadioAltVar"), {1013, {11, 12}}, kRadarPivot, kRadarDial,
+                                      kSelfLitAtNight, 6),
+};
+constexpr Point kRmiPivot = {842, 345};
+constexpr auto kRmi = std::tuple{
+    angle_needle<kNight>(real("fArk2HdgSmVar"), 1, {1019, {21, 21}}, {871, 322}, kDayHalf),
+    angle_needle<kNight>(real("fArk2HdgSmVar"), 1, {1020, {21, 21}}, {871, 322}, kLitHalf),
+    angle_needle<kNight>(real("fArk2HdgVar"), 1, {1017, {63, 63}}, kRmiPivot, kDayHalf),
+    angle_needle<kNight>(real("fArk2HdgVar"), 1, {1018, {63, 63}}, kRmiPivot, kLitHalf),
+    face_part<kNight>(1015, {770, 269}, 0x3),
+    lamp_part<kNight>(cell("bArk2OffVar"), 1023, {829, 317}, 0x3),
+    angle_needle<kNight>(real("fArk2Needle2Var"), 1, {1022, {9, 55}}, kRmiPivot, kSelfLitAtNight),
+    angle_needle<kNight>(real("fArk2Needle1Var"), 1, {1021, {4, 53}}, kRmiPivot, kSelfLitAtNight),
+};
+constexpr Point kDualRmiPivot = {992, 347};
+constexpr auto kDualRmi = std::tuple{
+    angle_needle<kNight>(real("fArk1HdgVar"), 1, {1026, {52, 53}}, kDualRmiPivot, kSelfLitAtNight),
+    face_part<kNight>(1024, {929, 286}, 0x3),
+    angle_needle<kNight>(real("fArk1Needle2Var"), 1, {1028, {9, 46}}, kDualRmiPivot, kSelfLitAtNight),
+    angle_needle<kNight>(real("fArk1Needle1Var"), 1, {1027, {4, 44}}, kDualRmiPivot, kSelfLitAtNight),
+};
+constexpr Point kClockPivot = {1120, 200};
+constexpr auto kChronometer = std::tuple{
+    angle_needle<kNight>(real("fClockArrowVar"), 1, {1029, {3, 14}}, {1104, 199}, kSelfLitAtNight),
+    angle_needle<kNight>(real("fClockHourVar"), 30, {1032, {7, 25}}, kClockPivot, kSelfLitAtNight),
+    angle_needle<kNight>(real("fClockMinuteVar"), 6, {1031, {3, 33}}, kClockPivot, kSelfLitAtNight),
+    angle_needle<kNight>(real("fClockSecondVar"), 6, {1030, {2, 33}}, kClockPivot, kSelfLitAtNight),
+};
+
+// ------------------------------------------------------------------ gauge
+
+constinit auto g_instruments =
+    element_list<Chain<kAirspeed, G>, Chain<kTrueAirspeed, G>, Chain<kKnob, G>, Chain<kAltimeter, G>,
+                 Chain<kRadarAltimeter, G>, Chain<kRmi, G>, Chain<kDualRmi, G>, Chain<kChronometer, G>>();
+constinit kv::IconElement g_lit_panel = kv::icon(1001, 0, 0, 1, 0x7, overlay_frame<kNight>, G, g_instruments.data());
+constinit kv::RootList g_overlay = {&g_lit_panel.header, nullptr};
+constinit kv::StaticImageElement g_panel = kv::static_image(1000, 0, 0, 0x3, G, g_overlay);
+constinit kv::RootList g_root = {&g_panel.header, nullptr};
+
+constexpr auto kMouse = mouse_list_of(FormatTooltips<kAltimeterTip>::tooltips(), PressureKnob::areas(),
+                                      FormatTooltips<kSpeedAndRadarTips>::tooltips(), PulseButtons<kRadarLeft>::areas(),
+                                      HoldButtons<kRadarPush>::areas(), PulseButtons<kRadarRight>::areas(),
+                                      Tooltips<kPlainTips>::tooltips(), PulseButtons<kClockKnob>::areas(),
+                                      PushButtons<kClockButton>::areas());
+
+// Every window connect renames and reconnects every cell; other services do
+// nothing.
+void KV_CALL callback(GaugeHeader*, int32_t service, uint32_t) {
+    if (service == kv::kServiceConnected) Cells::connect();
+}
+
+GaugeHeader g_main = kv::gauge_header("Main", g_root, 1600, kMouse.data(), callback);
+
+}  // namespace
+
+KV_MODULE(&g_main)

@@ -1,0 +1,58 @@
+// Value shaping as data: clamps, remainders, counter digits, the symbol
+// strip, and what a value that is not a finite number becomes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "framework/controls/shapes.h"
+
+namespace {
+
+using namespace kv::kit;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kMax = std::numeric_limits<double>::max();
+
+TEST(KitShapes, ShapesGiveTheirValues) {
+    const Shape wrap = {.lo = 0, .hi = 600, .mod = 100};
+    const Shape floored_mod = {.mod = 1000, .floor_mod = true, .scale = 0.36, .offset = -90};
+    const Shape symbol = {.lo = 0, .scale = 0.0001, .floored = true, .symbol = true};
+    const Shape hundredths = {.floored = true, .post = 0.01};
+    const struct {
+        const char* what;
+        Shape shape;
+        double in, out;
+    } cases[] = {
+        {"as read", kAsRead, -12.5, -12.5},
+        {"negated", kNegated, -90, 90},
+        {"clamp low", clamped(0, 5000), -1, 0},
+        {"clamp high", clamped(0, 5000), 7000, 5000},
+        {"wrap after clamp", wrap, 650, 0},
+        {"wrap", wrap, 250, 50},
+        {"units digit", digit(1), 2992, 2},
+        {"tens digit", digit(10), 2992, 9},
+        {"hundreds digit", digit(100), 2992, 9},
+        {"top digit takes no remainder", digit(1000, true), 12992, 12},
+        {"fmod keeps the dividend's sign", digit(1), -23, -3},
+        {"floored remainder", floored_mod, -200, 198},
+        {"floored remainder at a whole turn", floored_mod, 3000, -90},
+        {"symbol blank", symbol, 9999, 0},
+        {"symbol minus", symbol, -200, 1},
+        {"symbol from 1 up", symbol, 12340, 3},
+        {"floor before the scale", hundredths, 2992.7, 29.92},
+        {"NaN is 0", clamped(1, 2), kNaN, 1},
+        {"infinity is 0", kAsRead, kInf, 0},
+        {"minus infinity is 0", digit(1), -kInf, 0},
+        {"an overflowing scale gives 0", Shape{.scale = 10}, kMax, 0},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(shaped(c.in, c.shape), c.out, 1e-9) << c.what;
+}
+
+TEST(KitShapes, ConstantSourcesNeedNoCell) {
+    EXPECT_EQ(read(fixed(0.5)), 0.5);
+    EXPECT_EQ(read(fixed(-1)), -1);
+}
+
+}  // namespace

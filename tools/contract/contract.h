@@ -1,0 +1,55 @@
+// korvan-contract: what the modules promise the systems model and the panel
+// configuration, found by running every module through the stand-in host.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/panel/panel.h"
+
+namespace kvcontract {
+
+using kvpanel_tool::BadInput;
+
+// One gauge as the panel configuration and the systems model see it.
+struct GaugeFacts {
+    std::string module, gauge;
+    int32_t width = 0, height = 0;  // design pixels
+    uint32_t default_mm = 0;        // the header's default size
+    size_t areas = 0;
+    std::set<std::string> connects;  // cells its callback connects (start, panel open and close)
+    std::vector<std::string> on_open, on_close;  // window steps on panel open and close ("close 10030")
+    std::vector<kvpanel_tool::Use> uses;         // reads and writes from the rest state
+    std::vector<kvpanel_tool::Use> set_uses;     // writes with every written cell already set
+    std::string id() const { return module + "!" + gauge; }
+};
+
+// Every gauge of a module, in table order: names, sizes, cells connected and
+// windows opened and closed (no operating).
+std::vector<GaugeFacts> gauges_of(const std::string& module);
+// The same, and what each gauge reads and writes when operated.
+std::vector<GaugeFacts> survey(const std::string& module);
+
+// cells.md, cells.csv and interfaces.csv in `dir`.
+void write_contract(const std::vector<GaugeFacts>& gauges, const std::vector<std::string>& modules,
+                    const std::string& dir);
+
+// The sample panel configuration from a layout file and the gauges.
+void write_panel_config(const std::string& layout, const std::vector<GaugeFacts>& gauges,
+                        const std::vector<std::string>& modules, const std::string& out);
+// Problems of a panel configuration against the built modules: gauges it
+// names that do not exist, gauges of the modules it does not place, windows
+// a module opens or closes that it does not define. Empty: all is well.
+std::vector<std::string> check_panel_config(const std::string& path, const std::vector<GaugeFacts>& gauges);
+
+// One contact sheet per module: every gauge by day and at night, labelled.
+void write_sheets(const std::string& previews, const std::string& out_dir, const std::vector<GaugeFacts>& gauges,
+                  const std::vector<std::string>& modules);
+
+std::string csv_field(const std::string& s);
+std::string md_cell(const std::string& s);
+
+}  // namespace kvcontract

@@ -1,0 +1,43 @@
+# Packs the release: build/native/release/korvan-gauges-<VERSION>.tar.gz with
+# the .gau of every module in MODULES (from GAU_DIR, the windows build), the
+# sample panel configuration and the cell contract (CONTRACT_DIR), the contact
+# sheets (SHEETS), the install guide (GUIDE) and SHA256SUMS over all of them.
+set(name korvan-gauges-${VERSION})
+set(stage ${OUT}/${name})
+file(REMOVE_RECURSE ${stage})
+file(MAKE_DIRECTORY ${stage}/gauges ${stage}/panel ${stage}/contract ${stage}/contact_sheets)
+foreach(m ${MODULES})
+  if(NOT EXISTS ${GAU_DIR}/${m}.gau)
+    message(FATAL_ERROR "${GAU_DIR}/${m}.gau is missing: build the windows preset first "
+      "(cmake --preset windows && cmake --build --preset windows)")
+  endif()
+  if(NOT EXISTS ${SHEETS}/${m}.png)
+    message(FATAL_ERROR "no contact sheet ${SHEETS}/${m}.png")
+  endif()
+  file(COPY ${GAU_DIR}/${m}.gau DESTINATION ${stage}/gauges)
+  file(COPY ${SHEETS}/${m}.png DESTINATION ${stage}/contact_sheets)
+endforeach()
+file(COPY ${CONTRACT_DIR}/panel.cfg DESTINATION ${stage}/panel)
+file(COPY ${CONTRACT_DIR}/cells.md ${CONTRACT_DIR}/cells.csv ${CONTRACT_DIR}/interfaces.csv DESTINATION ${stage}/contract)
+file(COPY ${GUIDE} DESTINATION ${stage})
+
+# Checksums of every file, in a stable order, as sha256sum writes them.
+file(GLOB_RECURSE files RELATIVE ${stage} ${stage}/*)
+list(REMOVE_ITEM files SHA256SUMS)
+list(SORT files)
+set(sums "")
+foreach(f ${files})
+  file(SHA256 ${stage}/${f} sum)
+  string(APPEND sums "${sum}  ${f}\n")
+endforeach()
+file(WRITE ${stage}/SHA256SUMS "${sums}")
+
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar czf ${OUT}/${name}.tar.gz ${name}
+  WORKING_DIRECTORY ${OUT} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "packing ${name}.tar.gz failed")
+endif()
+file(SHA256 ${OUT}/${name}.tar.gz sum)
+file(WRITE ${OUT}/${name}.tar.gz.sha256 "${sum}  ${name}.tar.gz\n")
+list(LENGTH files count)
+message(STATUS "${OUT}/${name}.tar.gz: ${count} files")

@@ -1,0 +1,26 @@
+# Renders the wheel previews, composes their contact sheet and checks its
+# size: one row of two tiles, each a day and a night picture of 640 x 301
+# (790 x 372 at the sheet's scale) with a label line and a caption.
+file(REMOVE_RECURSE ${OUT})
+execute_process(COMMAND ${PANEL} previews ${OUT}/previews wheel RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "previews failed: ${err}")
+endif()
+execute_process(COMMAND ${TOOL} sheets ${OUT}/previews ${OUT} wheel RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "sheets failed: ${err}")
+endif()
+file(READ ${OUT}/korvan_wheel.png head LIMIT 24 HEX)
+string(SUBSTRING "${head}" 32 8 w)
+string(SUBSTRING "${head}" 40 8 h)
+math(EXPR w "0x${w}")
+math(EXPR h "0x${h}")
+# width: gap + 2 tiles of (2 x 640 + gap) + gaps; height: title + label + 301 + caption + gaps
+if(NOT w EQUAL 2640 OR NOT h EQUAL 411)
+  message(FATAL_ERROR "the sheet is ${w} x ${h}, not 2640 x 411")
+endif()
+file(REMOVE ${OUT}/previews/korvan_wheel/Right-night.png)
+execute_process(COMMAND ${TOOL} sheets ${OUT}/previews ${OUT} wheel RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "no preview .*Right-night.png")
+  message(FATAL_ERROR "a missing preview was not refused (${rc}): ${err}")
+endif()
