@@ -180,8 +180,11 @@ struct Counters : Family<R> {
     using DigitRecord = Bound<IconElement, DigitData>;
     using PointRecord = Bound<IconElement, PointData>;
 
+    // By the row's source, not by testing the pointers: a cell's address is
+    // not a constant a sanitized build may compare with null.
     static constexpr void* cell_of(const CounterRow& r) {
-        return r.int_cell ? static_cast<void*>(r.int_cell) : static_cast<void*>(r.real_cell);
+        return r.shape->source == CounterSource::kInteger ? static_cast<void*>(r.int_cell)
+                                                          : static_cast<void*>(r.real_cell);
     }
 
     static constexpr std::array<DigitRecord, kDigits> make_digits() {
