@@ -71,8 +71,13 @@ int32_t coordinate(Input& in, int32_t extent) {
 }
 
 const std::string kLongText(5000, 'A');
+// Parameter texts: none, empty, the pressure gauge's system names, near
+// misses of them (case, a space, a prefix, one longer) and a very long text.
 const char* kParameters[] = {nullptr, "", "1", "2", "3", "Main", "main", "Main ", "Aux", "Emergency",
-                             "Brake", "Brakes", "Hydraulic", "\xff\xfe", kLongText.c_str()};
+                             "Brake", "Brakes", "Hydraulic", "\xff\xfe", kLongText.c_str(),
+                             "Auxiliary", "Booster", "Brakes Emergency", "Brakes Normal", "Rudder Booster",
+                             "Rudder Utility", "Utility", "utility", "Utility ", "Utilit", "Brakes Normal2",
+                             "Rudder", "Brakes Emergency Brakes Normal"};
 
 struct Fuzzer {
     kvhost::Host host;
