@@ -4,3 +4,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/build-all.sh
 KORVAN_REQUIRE_GAU=1 ctest --preset native --output-on-failure -j"$(nproc)"
+
+# The whole suite once more with AddressSanitizer and UndefinedBehaviorSanitizer.
+cmake --preset sanitize
+cmake --build --preset sanitize
+ctest --preset sanitize --output-on-failure -j"$(nproc)"
+
+# A short run of every gauge fuzzer (clang, libFuzzer, the same sanitizers)
+# from its committed seed corpus.
+bash tests/fuzz/run.sh 60
