@@ -7,7 +7,7 @@
 set(KORVAN_MODULES "" CACHE INTERNAL "")
 # A module resolves every symbol itself; under clang's sanitizers the runtime
 # lives in the program that loads it instead.
-if(KORVAN_FUZZ)
+if(KORVAN_FUZZ OR KORVAN_SANITIZE)
   set(KORVAN_MODULE_NO_UNDEFINED "")
 else()
   set(KORVAN_MODULE_NO_UNDEFINED -Wl,--no-undefined)
