@@ -120,82 +120,56 @@ using Hsi = ShapedNeedles<kHsiCard, &g_main, kNight>;
 // ---------------------------------------------- radio magnetic indicator
 
 constexpr Point kRmiPivot = {388, 1111};
-constexpr LitFaceRow kRmiFlagFace[] = {
-    {1161, {348, 1071}, 0x3},
-    {1163, {374, 1085}, 0x3, nullptr, real("b012MainVar")},  // the flag: shown while its cell is set
+constexpr WheelRmiRows kRmi = {
+    .wheel = pair_needle(real("f012Main4Var"), kAsRead, 1168, 1172, {21, 21}, {418, 1089},
+                         around({418, 1089}, kTenPositionWheel)),
+    .face = {1161, {348, 1071}, 0x3},
+    .flag = {1163, {374, 1085}, 0x3, nullptr, real("b012MainVar")},  // shown while its cell is set
+    .card = pair_needle(real("f012Main3Var"), kAsRead, 1167, 1171, {63, 63}, kRmiPivot),
+    .outer = {1159, {323, 1044}, 0x3},
+    .wide = pair_needle(real("f012Main2Var"), kAsRead, 1166, 1170, {8, 54}, kRmiPivot),
+    .thin = pair_needle(real("f012Main1Var"), kAsRead, 1165, 1169, {5, 53}, kRmiPivot),
 };
-constexpr ShapedRow kRmiCard[] = {pair_needle(real("f012Main3Var"), kAsRead, 1167, 1171, {63, 63}, kRmiPivot)};
-constexpr LitFaceRow kRmiFace[] = {{1159, {323, 1044}, 0x3}};
-constexpr ShapedRow kRmiPointers[] = {
-    pair_needle(real("f012Main2Var"), kAsRead, 1166, 1170, {8, 54}, kRmiPivot),
-    pair_needle(real("f012Main1Var"), kAsRead, 1165, 1169, {5, 53}, kRmiPivot),
-};
-using RmiFlagFace = LitFaces<kRmiFlagFace, &g_main, kNight>;
-using RmiCard = ShapedNeedles<kRmiCard, &g_main, kNight>;
-using RmiFace = LitFaces<kRmiFace, &g_main, kNight>;
-using RmiPointers = ShapedNeedles<kRmiPointers, &g_main, kNight>;
-constinit auto g_rmi_parts = element_list<RmiFlagFace, RmiCard, RmiFace, RmiPointers>();
-constexpr ShapedRow kRmiWheel[] = {
-    {.cell = real("f012Main4Var"), .shape = kAsRead, .day = {1168, {21, 21}}, .lit = {1172, {21, 21}},
-     .at = {418, 1089}, .dial = around({418, 1089}, kTenPositionWheel),
-     .below = g_rmi_parts.data()},
-};
-using Rmi = ShapedNeedles<kRmiWheel, &g_main, kNight>;
+using Rmi = WheelRmi<kRmi, &g_main, kNight>;
 
 // ----------------------------------------- dual radio magnetic indicator
 
 constexpr Point kDualPivot = {544, 1116};
-constexpr ShapedRow kDualPointers[] = {
-    pair_needle(real("f011Main3Var"), kAsRead, 1222, 1227, {6, 55}, kDualPivot),
-    pair_needle(real("f011Main2Var"), kAsRead, 1221, 1226, {9, 44}, kDualPivot),
-    pair_needle(real("f011Main1Var"), kAsRead, 1220, 1225, {5, 45}, kDualPivot),
+constexpr CardRmiRows kDualRmi = {
+    .card = pair_needle(real("f011Main4Var"), kAsRead, 1223, 1228, {52, 53}, kDualPivot),
+    .pointers = {pair_needle(real("f011Main3Var"), kAsRead, 1222, 1227, {6, 55}, kDualPivot),
+                 pair_needle(real("f011Main2Var"), kAsRead, 1221, 1226, {9, 44}, kDualPivot),
+                 pair_needle(real("f011Main1Var"), kAsRead, 1220, 1225, {5, 45}, kDualPivot)},
 };
-using DualPointers = ShapedNeedles<kDualPointers, &g_main, kNight>;
-constinit auto g_dual_parts = element_list<DualPointers>();
-constexpr ShapedRow kDualCard[] = {
-    carrying(pair_needle(real("f011Main4Var"), kAsRead, 1223, 1228, {52, 53}, kDualPivot),
-             g_dual_parts.data()),
-};
-using DualRmi = ShapedNeedles<kDualCard, &g_main, kNight>;
+using DualRmi = CardRmi<kDualRmi, &g_main, kNight>;
 
 // -------------------------------------------------------------- altimeter
 
 // A = f019Main1Var feet, P = f019Main2Var hundredths of inHg.
-constexpr MovingRow kAltimeterDrums[] = {
-    drum(real("f019Main2Var"), digit(10), 0, 9, 1092, 1108, {968, 820}),
-    drum(real("f019Main2Var"), digit(100), 0, 9, 1094, 1110, {961, 820}),
-    drum(real("f019Main2Var"), digit(1000, true), 0, 9, 1096, 1112, {954, 820}),
-    drum(real("f019Main1Var"), kAltitudeHundreds, 10.5, -0.28, 1084, 1100, {924, 792}),
-    drum(real("f019Main1Var"), kAltitudeThousands, 9, 0, 1086, 1102, {912, 798}),
-    drum(real("f019Main1Var"), kAltitudeSymbol, 11, 0, 1088, 1104, {898, 798}),
+constexpr AltimeterRows kAltimeter = {
+    .pressure = {drum(real("f019Main2Var"), digit(1), 0, 9, 1090, 1106, {975, 820}),
+                 drum(real("f019Main2Var"), digit(10), 0, 9, 1092, 1108, {968, 820}),
+                 drum(real("f019Main2Var"), digit(100), 0, 9, 1094, 1110, {961, 820}),
+                 drum(real("f019Main2Var"), digit(1000, true), 0, 9, 1096, 1112, {954, 820})},
+    .altitude = {drum(real("f019Main1Var"), kAltitudeHundreds, 10.5, -0.28, 1084, 1100, {924, 792}),
+                 drum(real("f019Main1Var"), kAltitudeThousands, 9, 0, 1086, 1102, {912, 798}),
+                 drum(real("f019Main1Var"), kAltitudeSymbol, 11, 0, 1088, 1104, {898, 798})},
+    .pointer = pair_needle(real("f019Main1Var"), kAltitudePointer, 1083, 1099, {53, 4}, {942, 806}),
 };
-constexpr ShapedRow kAltimeterPointer[] = {
-    {.cell = real("f019Main1Var"), .shape = kAltitudePointer, .day = {1083, {53, 4}}, .lit = {1099, {53, 4}}, .at = {942, 806}},
-};
-using AltimeterDrums = MovingImages<kAltimeterDrums, &g_main, kNight>;
-using AltimeterPointer = ShapedNeedles<kAltimeterPointer, &g_main, kNight>;
-constinit auto g_altimeter_parts = element_list<AltimeterDrums, AltimeterPointer>();
-constexpr MovingRow kPressureUnits[] = {
-    carrying(drum(real("f019Main2Var"), digit(1), 0, 9, 1090, 1106, {975, 820}), g_altimeter_parts.data()),
-};
-using Altimeter = MovingImages<kPressureUnits, &g_main, kNight>;
+using Altimeter = Altimeters<kAltimeter, &g_main, kNight>;
 
 // ---------------------------------------------------------- radar altimeter
 
 constexpr Dial kRadarDial = {{387, 1022, 0}, {325, 948, 100}, {408, 899, 200},
                              {427, 912, 500}, {448, 947, 1000}, {427, 1007, 5000}};
-constexpr ShapedRow kRadarIndex[] = {
-    {.cell = real("f013Main1Var"), .shape = kAsRead, .day = {1249, {0, 4}}, .at = {384, 957}, .dial = kRadarDial},
+constexpr RadarAltimeterRows kRadar = {
+    .flag = {cell("b013MainVar"), 1146, {374, 981}, 0x3, kNoLook},  // follows no lighting rule
+    .index = {.cell = real("f013Main1Var"), .shape = kAsRead, .day = {1249, {0, 4}}, .at = {384, 957},
+              .dial = kRadarDial},
+    .pointer = {.cell = real("f013MainVar"), .shape = kRadarRange, .day = {1145, {10, 11}}, .lit = {1148, {10, 11}},
+                .at = {384, 957}, .dial = kRadarDial, .turn_limit = 6},
 };
-constexpr ShapedRow kRadarPointer[] = {
-    {.cell = real("f013MainVar"), .shape = kRadarRange, .day = {1145, {10, 11}}, .lit = {1148, {10, 11}},
-     .at = {384, 957}, .dial = kRadarDial, .turn_limit = 6},
-};
-using RadarIndex = ShapedNeedles<kRadarIndex, &g_main, kNight, false>;
-using RadarPointer = ShapedNeedles<kRadarPointer, &g_main, kNight>;
-constinit auto g_radar_parts = element_list<RadarIndex, RadarPointer>();
-constexpr LightRow kRadarFlag[] = {{cell("b013MainVar"), 1146, {374, 981}, 0x3, kNoLook, g_radar_parts.data()}};
-using RadarAltimeter = WarningLights<kRadarFlag, &g_main, kNight>;
+using RadarAltimeter = RadarAltimeters<kRadar, &g_main, kNight>;
 
 // --------------------------------------------------------------- airspeed
 

@@ -137,18 +137,14 @@ using Accelerometer = ShapedNeedles<kAccelerometer, &g_main, kNight, false>;
 
 constexpr Dial kRadarDial = {{600, 563, 0}, {536, 485, 100}, {622, 437, 200},
                              {645, 449, 500}, {664, 486, 1000}, {641, 547, 5000}};
-constexpr ShapedRow kRadarIndex[] = {
-    {.cell = real("f013Main1Var"), .shape = kAsRead, .day = {1275, {0, 4}}, .at = {593, 495}, .dial = kRadarDial},
+constexpr RadarAltimeterRows kRadar = {
+    .flag = {cell("b013MainVar"), 1175, {580, 517}, 0x3, kL2},  // self-lit at night
+    .index = {.cell = real("f013Main1Var"), .shape = kAsRead, .day = {1275, {0, 4}}, .at = {593, 495},
+              .dial = kRadarDial},
+    .pointer = {.cell = real("f013MainVar"), .shape = kRadarRange, .day = {1174, {10, 11}}, .lit = {1177, {10, 11}},
+                .at = {593, 495}, .dial = kRadarDial, .turn_limit = 6},
 };
-constexpr ShapedRow kRadarPointer[] = {
-    {.cell = real("f013MainVar"), .shape = kRadarRange, .day = {1174, {10, 11}}, .lit = {1177, {10, 11}},
-     .at = {593, 495}, .dial = kRadarDial, .turn_limit = 6},
-};
-using RadarIndex = ShapedNeedles<kRadarIndex, &g_main, kNight, false>;
-using RadarPointer = ShapedNeedles<kRadarPointer, &g_main, kNight>;
-constinit auto g_radar_parts = element_list<RadarIndex, RadarPointer>();
-constexpr LightRow kRadarFlag[] = {{cell("b013MainVar"), 1175, {580, 517}, 0x3, kL2, g_radar_parts.data()}};
-using RadarAltimeter = WarningLights<kRadarFlag, &g_main, kNight>;
+using RadarAltimeter = RadarAltimeters<kRadar, &g_main, kNight>;
 
 // ---------------------------------------------------------- chronometer
 
@@ -272,67 +268,44 @@ using Airspeed = LitFirstNeedles<kAirspeedLong, &g_main, kNight>;
 
 // -------------------------------------------------------------- altimeter
 
-constexpr MovingRow kAltimeterDrums[] = {
-    drum(real("f019Main2Var"), digit(10), 0, 9, 1121, 1137, {1183, 828}),
-    drum(real("f019Main2Var"), digit(100), 0, 9, 1123, 1139, {1176, 828}),
-    drum(real("f019Main2Var"), digit(1000, true), 0, 9, 1125, 1141, {1169, 828}),
-    drum(real("f019Main1Var"), kAltitudeHundreds, 10.5, -0.28, 1113, 1129, {1139, 800}),
-    drum(real("f019Main1Var"), kAltitudeThousands, 9, 0, 1115, 1131, {1127, 806}),
-    drum(real("f019Main1Var"), kAltitudeSymbol, 11, 0, 1117, 1133, {1113, 806}),
+constexpr AltimeterRows kAltimeter = {
+    .pressure = {drum(real("f019Main2Var"), digit(1), 0, 9, 1119, 1135, {1190, 828}),
+                 drum(real("f019Main2Var"), digit(10), 0, 9, 1121, 1137, {1183, 828}),
+                 drum(real("f019Main2Var"), digit(100), 0, 9, 1123, 1139, {1176, 828}),
+                 drum(real("f019Main2Var"), digit(1000, true), 0, 9, 1125, 1141, {1169, 828})},
+    .altitude = {drum(real("f019Main1Var"), kAltitudeHundreds, 10.5, -0.28, 1113, 1129, {1139, 800}),
+                 drum(real("f019Main1Var"), kAltitudeThousands, 9, 0, 1115, 1131, {1127, 806}),
+                 drum(real("f019Main1Var"), kAltitudeSymbol, 11, 0, 1117, 1133, {1113, 806})},
+    .pointer = pair_needle(real("f019Main1Var"), kAltitudePointer, 1112, 1128, {53, 4}, {1157, 814}),
 };
-constexpr ShapedRow kAltimeterPointer[] = {
-    pair_needle(real("f019Main1Var"), kAltitudePointer, 1112, 1128, {53, 4}, {1157, 814}),
-};
-using AltimeterDrums = MovingImages<kAltimeterDrums, &g_main, kNight>;
-using AltimeterPointer = ShapedNeedles<kAltimeterPointer, &g_main, kNight>;
-constinit auto g_altimeter_parts = element_list<AltimeterDrums, AltimeterPointer>();
-constexpr MovingRow kPressureUnits[] = {
-    carrying(drum(real("f019Main2Var"), digit(1), 0, 9, 1119, 1135, {1190, 828}), g_altimeter_parts.data()),
-};
-using Altimeter = MovingImages<kPressureUnits, &g_main, kNight>;
+using Altimeter = Altimeters<kAltimeter, &g_main, kNight>;
 
 // ------------------------------------ the two radio magnetic indicators
 
 // The one of f078Main1Var .. f078Main4Var: a card and three pointers.
 constexpr Point kSecondRmiPivot = {762, 974};
-constexpr ShapedRow kSecondRmiPointers[] = {
-    pair_needle(real("f078Main3Var"), kAsRead, 1261, 1266, {6, 55}, kSecondRmiPivot),
-    pair_needle(real("f078Main2Var"), kAsRead, 1260, 1265, {9, 44}, kSecondRmiPivot),
-    pair_needle(real("f078Main1Var"), kAsRead, 1259, 1264, {5, 45}, kSecondRmiPivot),
+constexpr CardRmiRows kSecondRmi = {
+    .card = pair_needle(real("f078Main4Var"), kAsRead, 1262, 1267, {52, 53}, kSecondRmiPivot),
+    .pointers = {pair_needle(real("f078Main3Var"), kAsRead, 1261, 1266, {6, 55}, kSecondRmiPivot),
+                 pair_needle(real("f078Main2Var"), kAsRead, 1260, 1265, {9, 44}, kSecondRmiPivot),
+                 pair_needle(real("f078Main1Var"), kAsRead, 1259, 1264, {5, 45}, kSecondRmiPivot)},
 };
-using SecondRmiPointers = ShapedNeedles<kSecondRmiPointers, &g_main, kNight>;
-constinit auto g_second_rmi_parts = element_list<SecondRmiPointers>();
-constexpr ShapedRow kSecondRmiCard[] = {
-    carrying(pair_needle(real("f078Main4Var"), kAsRead, 1262, 1267, {52, 53}, kSecondRmiPivot),
-             g_second_rmi_parts.data()),
-};
-using SecondRmi = ShapedNeedles<kSecondRmiCard, &g_main, kNight>;
+using SecondRmi = CardRmi<kSecondRmi, &g_main, kNight>;
 
 // The one of f012Main1Var .. f012Main4Var: the ten-position wheel carries the
 // faces, the flag, the card and two pointers.
-constexpr Point kRmiPivot = {1165, 1112};
-constexpr LitFaceRow kRmiFlagFace[] = {
-    {1208, {1125, 1071}, 0x3},
-    {1202, {1165, 1112}, 0x3, nullptr, real("b012MainVar")},  // the flag: shown while its cell is set
-};
-constexpr ShapedRow kRmiCard[] = {pair_needle(real("f012Main3Var"), kAsRead, 1200, 1201, {63, 63}, kRmiPivot)};
-constexpr LitFaceRow kRmiFace[] = {{1204, {1099, 1046}, 0x3}};
-constexpr ShapedRow kRmiPointers[] = {
-    pair_needle(real("f012Main2Var"), kAsRead, 1198, 1199, {8, 54}, kRmiPivot),
-    pair_needle(real("f012Main1Var"), kAsRead, 1196, 1197, {5, 53}, kRmiPivot),
-};
-using RmiFlagFace = LitFaces<kRmiFlagFace, &g_main, kNight>;
-using RmiCard = ShapedNeedles<kRmiCard, &g_main, kNight>;
-using RmiFace = LitFaces<kRmiFace, &g_main, kNight>;
-using RmiPointers = ShapedNeedles<kRmiPointers, &g_main, kNight>;
-constinit auto g_rmi_parts = element_list<RmiFlagFace, RmiCard, RmiFace, RmiPointers>();
-constexpr Point kWheelPivot = {1195, 1090};
-constexpr ShapedRow kRmiWheel[] = {
-    carrying(pair_needle(real("f012Main4Var"), kAsRead, 1206, 1207, {21, 21}, kWheelPivot,
+constexpr Point kRmiPivot = {1165, 1112}, kWheelPivot = {1195, 1090};
+constexpr WheelRmiRows kRmi = {
+    .wheel = pair_needle(real("f012Main4Var"), kAsRead, 1206, 1207, {21, 21}, kWheelPivot,
                          around(kWheelPivot, kTenPositionWheel)),
-             g_rmi_parts.data()),
+    .face = {1208, {1125, 1071}, 0x3},
+    .flag = {1202, {1165, 1112}, 0x3, nullptr, real("b012MainVar")},  // shown while its cell is set
+    .card = pair_needle(real("f012Main3Var"), kAsRead, 1200, 1201, {63, 63}, kRmiPivot),
+    .outer = {1204, {1099, 1046}, 0x3},
+    .wide = pair_needle(real("f012Main2Var"), kAsRead, 1198, 1199, {8, 54}, kRmiPivot),
+    .thin = pair_needle(real("f012Main1Var"), kAsRead, 1196, 1197, {5, 53}, kRmiPivot),
 };
-using Rmi = ShapedNeedles<kRmiWheel, &g_main, kNight>;
+using Rmi = WheelRmi<kRmi, &g_main, kNight>;
 
 // ------------------------------------------------------------- tooltips
 

@@ -11,6 +11,7 @@
 
 #include "framework/controls/icons.h"
 #include "framework/controls/lit_rules.h"
+#include "framework/controls/moving_images.h"
 #include "framework/controls/shaped_needles.h"
 
 namespace kv::kit {
@@ -60,6 +61,79 @@ constexpr ShapedRow selector_low_lit(const SelectorKnob& s, uint32_t bitmap) {
 constexpr ShapedRow selector_high_lit(const SelectorKnob& s, uint32_t bitmap) {
     return selector_knob(s, bitmap, kLitHalf, 0x87, 2, kHighestPosition);
 }
+
+// ------------------------------------------------ shared instruments
+
+// The instruments both main panels draw alike, each from its panel's rows
+// (places, cells, bitmaps): one family a subtree, first row carrying the rest.
+// A radio magnetic indicator on a ten-position wheel: the wheel carries its
+// face and flag (L3 faces, the flag gated), the card, the outer face and the
+// wide and thin pointers, in that order.
+struct WheelRmiRows {
+    ShapedRow wheel;
+    LitFaceRow face, flag;
+    ShapedRow card;
+    LitFaceRow outer;
+    ShapedRow wide, thin;
+};
+template <const WheelRmiRows& A, GaugeHeader* G, const Lighting& L>
+struct WheelRmi {
+    static constexpr LitFaceRow kFaces[] = {A.face, A.flag};
+    static constexpr ShapedRow kCard[] = {A.card};
+    static constexpr LitFaceRow kOuter[] = {A.outer};
+    static constexpr ShapedRow kPointers[] = {A.wide, A.thin};
+    static constinit inline auto parts = element_list<LitFaces<kFaces, G, L>, ShapedNeedles<kCard, G, L>,
+                                                      LitFaces<kOuter, G, L>, ShapedNeedles<kPointers, G, L>>();
+    static constexpr ShapedRow kWheel[] = {carrying(A.wheel, parts.data())};
+    static constexpr auto elements() { return ShapedNeedles<kWheel, G, L>::elements(); }
+};
+
+// A radio magnetic indicator of a card and three pointers drawn over it.
+struct CardRmiRows {
+    ShapedRow card;
+    ShapedRow pointers[3];
+};
+template <const CardRmiRows& A, GaugeHeader* G, const Lighting& L>
+struct CardRmi {
+    static constexpr ShapedRow kPointers[] = {A.pointers[0], A.pointers[1], A.pointers[2]};
+    static constinit inline auto parts = element_list<ShapedNeedles<kPointers, G, L>>();
+    static constexpr ShapedRow kCard[] = {carrying(A.card, parts.data())};
+    static constexpr auto elements() { return ShapedNeedles<kCard, G, L>::elements(); }
+};
+
+// The altimeter: the pressure units drum carries the tens, hundreds and
+// thousands drums, the altitude drums (hundreds, thousands, ten-thousands
+// symbol) and the pointer.
+struct AltimeterRows {
+    MovingRow pressure[4];  // units, tens, hundreds, thousands
+    MovingRow altitude[3];  // hundreds, thousands, ten thousands
+    ShapedRow pointer;
+};
+template <const AltimeterRows& A, GaugeHeader* G, const Lighting& L>
+struct Altimeters {
+    static constexpr MovingRow kDrums[] = {A.pressure[1], A.pressure[2], A.pressure[3],
+                                           A.altitude[0], A.altitude[1], A.altitude[2]};
+    static constexpr ShapedRow kPointer[] = {A.pointer};
+    static constinit inline auto parts = element_list<MovingImages<kDrums, G, L>, ShapedNeedles<kPointer, G, L>>();
+    static constexpr MovingRow kUnits[] = {carrying(A.pressure[0], parts.data())};
+    static constexpr auto elements() { return MovingImages<kUnits, G, L>::elements(); }
+};
+
+// The radar altimeter: its flag carries the index (a single needle) and the
+// pointer pair.
+struct RadarAltimeterRows {
+    LightRow flag;
+    ShapedRow index, pointer;
+};
+template <const RadarAltimeterRows& A, GaugeHeader* G, const Lighting& L>
+struct RadarAltimeters {
+    static constexpr ShapedRow kIndex[] = {A.index};
+    static constexpr ShapedRow kPointer[] = {A.pointer};
+    static constinit inline auto parts =
+        element_list<ShapedNeedles<kIndex, G, L, false>, ShapedNeedles<kPointer, G, L>>();
+    static constexpr LightRow kFlag[] = {carrying(A.flag, parts.data())};
+    static constexpr auto elements() { return WarningLights<kFlag, G, L>::elements(); }
+};
 
 // ------------------------------------------------------- value shapes
 
