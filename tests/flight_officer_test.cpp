@@ -12,6 +12,7 @@
 
 #include "host/host.h"
 #include "tests/connect_log.h"
+#include "tests/main_panel_checks.h"
 
 namespace {
 
@@ -36,12 +37,8 @@ const std::vector<std::string> kConnectOrder = {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// Clockwise screen angle from a pivot to a point, in degrees, 0 at 3 o'clock.
-double angle_to(double px, double py, double x, double y) {
-    const double a = std::atan2(y - py, x - px) * 180.0 / M_PI;
-    return a < 0 ? a + 360.0 : a;
-}
-double turn(double a) { return std::fmod(std::fmod(a, 360.0) + 360.0, 360.0); }
+using main_panels::angle_to;
+using main_panels::turn;
 // How far apart two directions are, in degrees.
 double apart(double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); }
 
@@ -175,11 +172,7 @@ TEST_F(FlightOfficer, TooltipParentsComeFirstInTheirOrder) {
 
 TEST_F(FlightOfficer, ActionAreasComeInTheirOrder) {
     const uint32_t step = kv::kClickRepeat, click = kv::kClickOnly, hold = kv::kPressHold;
-    const struct {
-        int x, y, w, h;
-        uint32_t events;
-        int cursor;
-    } expected[] = {
+    main_panels::expect_areas(main, {
         {512, 1057, 40, 40, click, 5},  {1023, 885, 20, 40, step, 2},  {1043, 885, 20, 40, step, 1},
         {863, 1092, 17, 36, step, 2},   {880, 1092, 17, 36, step, 1},  {1024, 1090, 18, 35, step, 2},
         {1042, 1090, 18, 35, step, 1},  {523, 544, 7, 22, step, 1},    {508, 544, 7, 22, step, 2},
@@ -189,17 +182,7 @@ TEST_F(FlightOfficer, ActionAreasComeInTheirOrder) {
         {549, 910, 44, 82, click, 5},   {549, 992, 44, 82, click, 5},  {549, 1074, 44, 82, click, 5},
         {512, 1114, 25, 25, click, 5},  {601, 1114, 25, 25, click, 5}, {628, 638, 14, 47, click, 5},
         {1271, 976, 14, 47, click, 5},  {1417, 826, 35, 35, hold, 5},  {1414, 905, 35, 35, hold, 5},
-    };
-    const auto& areas = main.areas();
-    ASSERT_EQ(areas.size(), std::size(expected));
-    for (size_t i = 0; i < areas.size(); ++i) {
-        EXPECT_EQ(areas[i].x, expected[i].x) << i;
-        EXPECT_EQ(areas[i].y, expected[i].y) << i;
-        EXPECT_EQ(areas[i].width, expected[i].w) << i;
-        EXPECT_EQ(areas[i].height, expected[i].h) << i;
-        EXPECT_EQ(areas[i].rect->events, expected[i].events) << i;
-        EXPECT_EQ(areas[i].rect->cursor, expected[i].cursor) << i;
-    }
+    });
 }
 
 TEST_F(FlightOfficer, StepAndPulseAreasWriteTheirRequestsAndNeverZero) {
@@ -667,27 +650,7 @@ TEST_F(FlightOfficer, WithoutTheSystemsModelThePanelRestsInDaylight) {
 
 TEST_F(FlightOfficer, HostileCellValuesGiveFiniteValuesAndDefinedFrames) {
     start();
-    const double reals[] = {kNaN, kInf, -kInf, 1e308, -1e308, 4.9e-324};
-    const double ints[] = {2147483647.0, -2147483648.0, 0, 1, -1, 3};
-    for (size_t k = 0; k < std::size(reals); ++k) {
-        for (const std::string& n : kConnectOrder) host.set_cell(n, kvhost::cell_holds_double(n) ? reals[k] : ints[k]);
-        main.update();
-        for (auto [e, depth] : main.elements()) {
-            const auto& st = main.state(e);
-            for (double v : st.value) EXPECT_TRUE(std::isfinite(v)) << "bitmap " << e->bitmap << " case " << k;
-            if (e->kind == kv::kIcon && reinterpret_cast<kv::IconElement*>(e)->callback) {
-                const double f = st.value[0];
-                EXPECT_TRUE(f == -1 ||
-                            (f >= 0 && f < reinterpret_cast<kv::IconElement*>(e)->frames && f == std::floor(f)))
-                    << "icon " << e->bitmap << " frame " << f << " case " << k;
-            }
-        }
-        for (const auto& t : main.tooltip_areas()) {
-            const std::string text = *main.tooltip(t.x + 1, t.y + 1);
-            EXPECT_EQ(text.find("nan"), std::string::npos) << text;
-            EXPECT_EQ(text.find("inf"), std::string::npos) << text;
-        }
-    }
+    main_panels::expect_defined_under_hostile_values(host, main, kConnectOrder);
 }
 
 }  // namespace
