@@ -231,7 +231,8 @@ constexpr MovingRow kHsiCounters[] = {
 // The counter flag's cell is never named: the flag stays hidden and looks
 // nothing up.
 constexpr LightRow kCounterFlag[] = {
-    {.cell = nullptr, .bitmap = 1232, .at = {868, 986}, .look = kNoLook, .lit = 1256, .day_flags = 0x3, .lit_flags = 0x7},
+    {.cell = nullptr, .bitmap = 1232, .at = {868, 986}, .look = kNoLook, .lit = 1256, .day_flags = 0x3,
+     .lit_flags = 0x7},
 };
 constexpr PictureRow kHsiTopStatic[] = {{1280, {962, 960}, 0x3}};
 constexpr PictureRow kHsiTopMark[] = {{1279, {963, 958}, 0x83}};

@@ -140,8 +140,8 @@ struct LightRow {
 template <const auto& R, GaugeHeader* G, const Lighting& L, bool Paired = false>
 struct WarningLights : TwinRecords<Paired, R, WarningLights<R, G, L, Paired>, Bound<IconElement, LightData>> {
     static constexpr Bound<IconElement, LightData> make(const LightRow& r, size_t, Half h, ElementHeader** children) {
-        return {icon(h == Half::kLit ? r.lit : r.bitmap, r.at.x, r.at.y, 1, flags_of(h, r.flags, r.day_flags, r.lit_flags),
-                     light_frame<L>, G, children),
+        return {icon(h == Half::kLit ? r.lit : r.bitmap, r.at.x, r.at.y, 1,
+                     flags_of(h, r.flags, r.day_flags, r.lit_flags), light_frame<L>, G, children),
                 {r.cell, look_of(h, r.look)}};
     }
 };

@@ -193,9 +193,10 @@ struct NightFaceRow {
 template <const auto& R, GaugeHeader* G, const Lighting& L>
 struct NightFaces : Family<R> {
     static constexpr size_t N = std::size(R);
-    static constinit inline std::array<IconElement, N> night = per_row<IconElement>(R, [](const NightFaceRow& r, size_t) {
-        return icon(r.night, r.at.x, r.at.y, 1, r.night_flags, overlay_frame<L>, G, r.below);
-    });
+    static constinit inline std::array<IconElement, N> night =
+        per_row<IconElement>(R, [](const NightFaceRow& r, size_t) {
+            return icon(r.night, r.at.x, r.at.y, 1, r.night_flags, overlay_frame<L>, G, r.below);
+        });
     static constinit inline std::array<std::array<ElementHeader*, 2>, N> night_lists =
         per_row<std::array<ElementHeader*, 2>>(R, [](const NightFaceRow&, size_t i) {
             return std::array<ElementHeader*, 2>{&night[i].header, nullptr};
@@ -222,9 +223,10 @@ double KV_CALL lit_mark_frame(ElementHeader* e) {
 template <const auto& R, GaugeHeader* G, const Lighting& L>
 struct LitMarks : Family<R> {
     static constexpr size_t N = std::size(R);
-    static constinit inline std::array<IconElement, N> records = per_row<IconElement>(R, [](const PictureRow& r, size_t) {
-        return icon(r.bitmap, r.at.x, r.at.y, 1, r.flags, lit_mark_frame<L>, G, r.below);
-    });
+    static constinit inline std::array<IconElement, N> records =
+        per_row<IconElement>(R, [](const PictureRow& r, size_t) {
+            return icon(r.bitmap, r.at.x, r.at.y, 1, r.flags, lit_mark_frame<L>, G, r.below);
+        });
     static constexpr auto elements() {
         std::array<ElementHeader*, N> out{};
         for (size_t i = 0; i < N; ++i) out[i] = &records[i].header;
