@@ -72,6 +72,27 @@ TEST(MainPanelRows, PairNeedlesTurnAboutEachPanelsOwnPivot) {
     }
 }
 
+// CardRmi: a card carrying three pointers, each on its own cell.
+TEST(MainPanelRows, CardRmiCarriesItsThreePointersOnTheirOwnCells) {
+    const struct {
+        const char* module;
+        const char* cells[4];  // card, small needle, wide, thin
+        uint32_t lit_card, bitmaps[4];
+    } panels[] = {
+        {"left", {"f011Main4Var", "f011Main3Var", "f011Main2Var", "f011Main1Var"}, 1228, {1223, 1222, 1221, 1220}},
+        {"right", {"f078Main4Var", "f078Main3Var", "f078Main2Var", "f078Main1Var"}, 1267, {1262, 1261, 1260, 1259}},
+    };
+    for (const auto& p : panels) {
+        Panel panel(p.module);
+        for (int k = 0; k < 4; ++k) panel.set(p.cells[k], 10.0 * (k + 1));
+        panel.main->update();
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(panel.value(p.bitmaps[k]), 10.0 * (k + 1)) << p.module << " " << k;
+        kv::ElementHeader** under = panel.element(p.lit_card)->children;
+        ASSERT_NE(under, nullptr) << p.module;
+        EXPECT_EQ(under[0], panel.element(p.bitmaps[1])) << p.module << ": the pointers hang under the lit card";
+    }
+}
+
 // kTenPositionWheel: one scale about each panel's wheel pivot.
 TEST(MainPanelRows, TenPositionWheelPointsAlikeAboutEachPivot) {
     const struct {
