@@ -10,12 +10,9 @@ namespace kvleft {
 using kv::kit::CellGroup;
 using kv::kit::named;
 
-// A knob: its rotation and its decrease and increase requests.
-constexpr CellGroup knob(int n) { return kv::kit::runs(n, n, "Main", {'f', ""}, {'b', "Sw1"}, {'b', "Sw2"}); }
-// Lights and positions: b024MainVar ...
-constexpr CellGroup flags(int first, int last) { return kv::kit::run('b', first, last, "", "Main"); }
-// A two-position switch: its position and its toggle request.
-constexpr CellGroup toggle(int n) { return kv::kit::runs(n, n, "Main", {'b', ""}, {'b', "Sw"}); }
+constexpr auto knob = kv::kit::main_knob;
+constexpr auto flags = kv::kit::main_flags;
+constexpr auto toggle = kv::kit::main_toggle;
 
 inline constexpr CellGroup kCellGroups[] = {
     named("iNightVar"), named("bChartVar"), named("fCompassHdgVar"), named("iTrimModeVar"),

@@ -70,7 +70,7 @@ using Attitude = LitFaces<kAttitudeFace, &g_main, kNight>;
 constexpr Point kHsiPivot = {748, 1033};
 constexpr ShapedRow hsi_needle(RealCell* cell, Shape shape, uint32_t day, uint32_t lit, Point pivot,
                                RealCell* shown_by = nullptr) {
-    return {.cell = cell, .shape = shape, .day = {day, pivot}, .lit = {lit, pivot}, .at = kHsiPivot, .gate = shown_by};
+    return pair_needle(cell, shape, day, lit, pivot, kHsiPivot, {}, shown_by);
 }
 constexpr ShapedRow kHsiNeedles[] = {
     hsi_needle(real("f004Main2Var"), kAsRead, 1188, 1210, {13, 78}),
@@ -120,103 +120,69 @@ using Hsi = ShapedNeedles<kHsiCard, &g_main, kNight>;
 // ---------------------------------------------- radio magnetic indicator
 
 constexpr Point kRmiPivot = {388, 1111};
-constexpr LitFaceRow kRmiFlagFace[] = {
-    {1161, {348, 1071}, 0x3},
-    {1163, {374, 1085}, 0x3, nullptr, real("b012MainVar")},  // the flag: shown while its cell is set
+constexpr WheelRmiRows kRmi = {
+    .wheel = pair_needle(real("f012Main4Var"), kAsRead, 1168, 1172, {21, 21}, {418, 1089},
+                         around({418, 1089}, kTenPositionWheel)),
+    .face = {1161, {348, 1071}, 0x3},
+    .flag = {1163, {374, 1085}, 0x3, nullptr, real("b012MainVar")},  // shown while its cell is set
+    .card = pair_needle(real("f012Main3Var"), kAsRead, 1167, 1171, {63, 63}, kRmiPivot),
+    .outer = {1159, {323, 1044}, 0x3},
+    .wide = pair_needle(real("f012Main2Var"), kAsRead, 1166, 1170, {8, 54}, kRmiPivot),
+    .thin = pair_needle(real("f012Main1Var"), kAsRead, 1165, 1169, {5, 53}, kRmiPivot),
 };
-constexpr ShapedRow kRmiCard[] = {
-    {.cell = real("f012Main3Var"), .shape = kAsRead, .day = {1167, {63, 63}}, .lit = {1171, {63, 63}}, .at = kRmiPivot},
-};
-constexpr LitFaceRow kRmiFace[] = {{1159, {323, 1044}, 0x3}};
-constexpr ShapedRow kRmiPointers[] = {
-    {.cell = real("f012Main2Var"), .shape = kAsRead, .day = {1166, {8, 54}}, .lit = {1170, {8, 54}}, .at = kRmiPivot},
-    {.cell = real("f012Main1Var"), .shape = kAsRead, .day = {1165, {5, 53}}, .lit = {1169, {5, 53}}, .at = kRmiPivot},
-};
-using RmiFlagFace = LitFaces<kRmiFlagFace, &g_main, kNight>;
-using RmiCard = ShapedNeedles<kRmiCard, &g_main, kNight>;
-using RmiFace = LitFaces<kRmiFace, &g_main, kNight>;
-using RmiPointers = ShapedNeedles<kRmiPointers, &g_main, kNight>;
-constinit auto g_rmi_parts = element_list<RmiFlagFace, RmiCard, RmiFace, RmiPointers>();
-constexpr ShapedRow kRmiWheel[] = {
-    {.cell = real("f012Main4Var"), .shape = kAsRead, .day = {1168, {21, 21}}, .lit = {1172, {21, 21}},
-     .at = {418, 1089},
-     .dial = {{394, 1089, 0}, {401, 1074, 1}, {412, 1068, 2}, {426, 1069, 3}, {435, 1077, 4}, {439, 1089, 5},
-              {434, 1102, 6}, {421, 1110, 7}, {409, 1108, 8}, {399, 1100, 9}},
-     .below = g_rmi_parts.data()},
-};
-using Rmi = ShapedNeedles<kRmiWheel, &g_main, kNight>;
+using Rmi = WheelRmi<kRmi, &g_main, kNight>;
 
 // ----------------------------------------- dual radio magnetic indicator
 
 constexpr Point kDualPivot = {544, 1116};
-constexpr ShapedRow kDualPointers[] = {
-    {.cell = real("f011Main3Var"), .shape = kAsRead, .day = {1222, {6, 55}}, .lit = {1227, {6, 55}}, .at = kDualPivot},
-    {.cell = real("f011Main2Var"), .shape = kAsRead, .day = {1221, {9, 44}}, .lit = {1226, {9, 44}}, .at = kDualPivot},
-    {.cell = real("f011Main1Var"), .shape = kAsRead, .day = {1220, {5, 45}}, .lit = {1225, {5, 45}}, .at = kDualPivot},
+constexpr CardRmiRows kDualRmi = {
+    .card = pair_needle(real("f011Main4Var"), kAsRead, 1223, 1228, {52, 53}, kDualPivot),
+    .pointers = {pair_needle(real("f011Main3Var"), kAsRead, 1222, 1227, {6, 55}, kDualPivot),
+                 pair_needle(real("f011Main2Var"), kAsRead, 1221, 1226, {9, 44}, kDualPivot),
+                 pair_needle(real("f011Main1Var"), kAsRead, 1220, 1225, {5, 45}, kDualPivot)},
 };
-using DualPointers = ShapedNeedles<kDualPointers, &g_main, kNight>;
-constinit auto g_dual_parts = element_list<DualPointers>();
-constexpr ShapedRow kDualCard[] = {
-    {.cell = real("f011Main4Var"), .shape = kAsRead, .day = {1223, {52, 53}}, .lit = {1228, {52, 53}}, .at = kDualPivot,
-     .below = g_dual_parts.data()},
-};
-using DualRmi = ShapedNeedles<kDualCard, &g_main, kNight>;
+using DualRmi = CardRmi<kDualRmi, &g_main, kNight>;
 
 // -------------------------------------------------------------- altimeter
 
 // A = f019Main1Var feet, P = f019Main2Var hundredths of inHg.
-constexpr Shape kAltHundreds = {.lo = 0, .mod = 1000, .scale = 0.01};
-constexpr Shape kAltThousands = {.lo = 0, .mod = 10000, .scale = 0.001, .floored = true};
-constexpr Shape kAltSymbol = {.lo = 0, .scale = 0.0001, .floored = true, .symbol = true};
-constexpr Shape kAltPointer = {.mod = 1000, .floor_mod = true, .scale = 0.36, .offset = -90};
-constexpr MovingRow kAltimeterDrums[] = {
-    drum(real("f019Main2Var"), digit(10), 0, 9, 1092, 1108, {968, 820}),
-    drum(real("f019Main2Var"), digit(100), 0, 9, 1094, 1110, {961, 820}),
-    drum(real("f019Main2Var"), digit(1000, true), 0, 9, 1096, 1112, {954, 820}),
-    drum(real("f019Main1Var"), kAltHundreds, 10.5, -0.28, 1084, 1100, {924, 792}),
-    drum(real("f019Main1Var"), kAltThousands, 9, 0, 1086, 1102, {912, 798}),
-    drum(real("f019Main1Var"), kAltSymbol, 11, 0, 1088, 1104, {898, 798}),
+constexpr AltimeterRows kAltimeter = {
+    .pressure = {drum(real("f019Main2Var"), digit(1), 0, 9, 1090, 1106, {975, 820}),
+                 drum(real("f019Main2Var"), digit(10), 0, 9, 1092, 1108, {968, 820}),
+                 drum(real("f019Main2Var"), digit(100), 0, 9, 1094, 1110, {961, 820}),
+                 drum(real("f019Main2Var"), digit(1000, true), 0, 9, 1096, 1112, {954, 820})},
+    .altitude = {drum(real("f019Main1Var"), kAltitudeHundreds, 10.5, -0.28, 1084, 1100, {924, 792}),
+                 drum(real("f019Main1Var"), kAltitudeThousands, 9, 0, 1086, 1102, {912, 798}),
+                 drum(real("f019Main1Var"), kAltitudeSymbol, 11, 0, 1088, 1104, {898, 798})},
+    .pointer = pair_needle(real("f019Main1Var"), kAltitudePointer, 1083, 1099, {53, 4}, {942, 806}),
 };
-constexpr ShapedRow kAltimeterPointer[] = {
-    {.cell = real("f019Main1Var"), .shape = kAltPointer, .day = {1083, {53, 4}}, .lit = {1099, {53, 4}}, .at = {942, 806}},
-};
-using AltimeterDrums = MovingImages<kAltimeterDrums, &g_main, kNight>;
-using AltimeterPointer = ShapedNeedles<kAltimeterPointer, &g_main, kNight>;
-constinit auto g_altimeter_parts = element_list<AltimeterDrums, AltimeterPointer>();
-constexpr MovingRow kPressureUnits[] = {
-    carrying(drum(real("f019Main2Var"), digit(1), 0, 9, 1090, 1106, {975, 820}), g_altimeter_parts.data()),
-};
-using Altimeter = MovingImages<kPressureUnits, &g_main, kNight>;
+using Altimeter = Altimeters<kAltimeter, &g_main, kNight>;
 
 // ---------------------------------------------------------- radar altimeter
 
 constexpr Dial kRadarDial = {{387, 1022, 0}, {325, 948, 100}, {408, 899, 200},
                              {427, 912, 500}, {448, 947, 1000}, {427, 1007, 5000}};
-constexpr ShapedRow kRadarIndex[] = {
-    {.cell = real("f013Main1Var"), .shape = kAsRead, .day = {1249, {0, 4}}, .at = {384, 957}, .dial = kRadarDial},
+constexpr RadarAltimeterRows kRadar = {
+    .flag = {cell("b013MainVar"), 1146, {374, 981}, 0x3, kNoLook},  // follows no lighting rule
+    .index = {.cell = real("f013Main1Var"), .shape = kAsRead, .day = {1249, {0, 4}}, .at = {384, 957},
+              .dial = kRadarDial},
+    .pointer = {.cell = real("f013MainVar"), .shape = kRadarRange, .day = {1145, {10, 11}}, .lit = {1148, {10, 11}},
+                .at = {384, 957}, .dial = kRadarDial, .turn_limit = 6},
 };
-constexpr ShapedRow kRadarPointer[] = {
-    {.cell = real("f013MainVar"), .shape = clamped(0, 5000), .day = {1145, {10, 11}}, .lit = {1148, {10, 11}},
-     .at = {384, 957}, .dial = kRadarDial, .turn_limit = 6},
-};
-using RadarIndex = ShapedNeedles<kRadarIndex, &g_main, kNight, false>;
-using RadarPointer = ShapedNeedles<kRadarPointer, &g_main, kNight>;
-constinit auto g_radar_parts = element_list<RadarIndex, RadarPointer>();
-constexpr LightRow kRadarFlag[] = {{cell("b013MainVar"), 1146, {374, 981}, 0x3, kNoLook, g_radar_parts.data()}};
-using RadarAltimeter = WarningLights<kRadarFlag, &g_main, kNight>;
+using RadarAltimeter = RadarAltimeters<kRadar, &g_main, kNight>;
 
 // --------------------------------------------------------------- airspeed
 
 // The short needle covers 0 to 600 knots and lies over the long one, which
 // turns once per 100 knots.
 constexpr ShapedRow kAirspeedShort[] = {
-    {.cell = real("f018MainVar"), .shape = clamped(0, 600), .day = {1078, {16, 9}}, .lit = {1081, {16, 9}},
+    {.cell = real("f018MainVar"), .shape = kAirspeedRange, .day = {1078, {16, 9}}, .lit = {1081, {16, 9}},
      .at = {548, 805}, .dial = {{548, 770, 0}, {527, 834, 600}}},
 };
 using AirspeedShort = ShapedNeedles<kAirspeedShort, &g_main, kNight>;
 constinit auto g_airspeed_short = element_list<AirspeedShort>();
 constexpr ShapedRow kAirspeedLong[] = {
-    {.cell = real("f018MainVar"), .shape = {.lo = 0, .hi = 600, .mod = 100}, .day = {1077, {24, 6}},
+    {.cell = real("f018MainVar"), .shape = kAirspeedHundreds, .day = {1077, {24, 6}},
      .lit = {1080, {24, 6}}, .at = {548, 805},
      .dial = {{548, 747, 0}, {603, 788, 20}, {581, 851, 40}, {516, 850, 60}, {494, 790, 80}, {548, 747, 100}},
      .below = g_airspeed_short.data()},
@@ -226,7 +192,7 @@ using Airspeed = ShapedNeedles<kAirspeedLong, &g_main, kNight>;
 // ------------------------------------------------------ vertical velocity
 
 constexpr ShapedRow kVerticalSpeed[] = {
-    {.cell = real("f021MainVar"), .shape = clamped(-6000, 6000), .day = {1150, {23, 5}}, .lit = {1152, {23, 5}},
+    {.cell = real("f021MainVar"), .shape = kVerticalSpeedRange, .day = {1150, {23, 5}}, .lit = {1152, {23, 5}},
      .at = {939, 961},
      .dial = {{996, 966, -6000}, {984, 994, -4000}, {947, 1017, -2000}, {910, 1010, -1000}, {893, 994, -500},
               {880, 961, 0}, {890, 926, 500}, {909, 909, 1000}, {948, 904, 2000}, {987, 927, 4000},
@@ -253,8 +219,7 @@ constexpr Point kClockPivot = {408, 799};
 constexpr Dial kTwelve = {{408, 758, 0}, {449, 798, 3}, {408, 839, 6}, {366, 799, 9}};
 constexpr Dial kSixty = {{408, 758, 0}, {449, 798, 15}, {408, 839, 30}, {366, 799, 45}};
 constexpr ShapedRow clock_hand(const char* name, uint32_t day, uint32_t lit, Point pivot, Dial dial) {
-    return {.cell = real(name), .shape = kAsRead, .day = {day, pivot}, .lit = {lit, pivot}, .at = kClockPivot,
-            .dial = dial};
+    return pair_needle(real(name), kAsRead, day, lit, pivot, kClockPivot, dial);
 }
 constexpr ShapedRow kClockHands[] = {
     clock_hand("f015Main1Var", 1115, 1120, {5, 6}, kTwelve),
@@ -312,20 +277,16 @@ using Switches = PositionPairs<kSwitches, &g_main, kNight>;
 
 // The selector: two knob pictures (positions 0 and 1, positions 2 and 3), day
 // and lit, exactly one shown; all four point at the position.
-constexpr Dial kSelectorDial = {{1027, 903, 0}, {1030, 854, 1}, {1109, 858, 2}, {1108, 899, 3}};
-constexpr ShapedRow selector_knob(uint32_t bitmap, Look half, uint32_t flags, int32_t lo, int32_t hi) {
-    return {.cell = nullptr, .shape = kAsRead, .day = {bitmap, {35, 34}}, .at = {1068, 882}, .dial = kSelectorDial,
-            .flags = flags, .look = half, .band = {cell("i037MainVar"), lo, hi}, .int_cell = cell("i037MainVar")};
-}
-constexpr int32_t kLowest = -2147483647 - 1, kHighest = 2147483647;
+constexpr SelectorKnob kSelectorKnob = {
+    cell("i037MainVar"), {1068, 882}, {35, 34}, {{1027, 903, 0}, {1030, 854, 1}, {1109, 858, 2}, {1108, 899, 3}}};
 constexpr ShapedRow kSelectorRest[] = {
-    selector_knob(1040, kDayHalf, 0x83, 2, kHighest),
-    selector_knob(1039, kLitHalf, 0x87, kLowest, 1),
-    selector_knob(1041, kLitHalf, 0x87, 2, kHighest),
+    selector_high_day(kSelectorKnob, 1040),
+    selector_low_lit(kSelectorKnob, 1039),
+    selector_high_lit(kSelectorKnob, 1041),
 };
 using SelectorRest = ShapedNeedles<kSelectorRest, &g_main, kNight, false>;
 constinit auto g_selector_parts = element_list<SelectorRest>();
-constexpr ShapedRow kSelectorFirst[] = {carrying(selector_knob(1038, kDayHalf, 0x83, kLowest, 1), g_selector_parts.data())};
+constexpr ShapedRow kSelectorFirst[] = {carrying(selector_low_day(kSelectorKnob, 1038), g_selector_parts.data())};
 using Selector = ShapedNeedles<kSelectorFirst, &g_main, kNight, false>;
 
 constexpr LightRow kMoreLights[] = {
@@ -377,13 +338,13 @@ constexpr LiveTipRow kTips[] = {
     live_tip("Airspeed Indicator: %1!1.0f! Kt", {489, 747, 120, 120}, number_arg(real("f018MainVar"))),
     plain_tip("Standby Attitude Indicator", {486, 905, 120, 120}),
     live_tip("Radar Altimeter: %1!1.0f! Feet", {324, 899, 120, 120},
-               number_arg(real("f013MainVar"), clamped(0, 5000))),
+               number_arg(real("f013MainVar"), kRadarRange)),
     plain_tip("Radio Magnetic Indicator", {330, 1053, 120, 120}),
     plain_tip("Dual Radio Magnetic Indicator", {487, 1056, 120, 120}),
     live_tip("Vertical Velocity Indicator: %1!1.0f! FPM", {884, 901, 120, 120}, number_arg(real("f021MainVar"))),
     plain_tip("Attitude Indicator", {688, 756, 120, 120}),
     live_tip("Altitude Indicator: Alt: %1!1.0f! Feet, Pressure: %2!1.2f! InHg", {885, 748, 120, 120},
-               number_arg(real("f019Main1Var")), number_arg(real("f019Main2Var"), {.floored = true, .post = 0.01})),
+               number_arg(real("f019Main1Var")), number_arg(real("f019Main2Var"), kPressureInHg)),
     live_tip("Horizontal Situation Indicator: Hdg: %1!1.0f! Deg", {688, 975, 120, 120},
                number_arg(real("f004Main1Var"), kNegated)),
     plain_tip("Master Fire Warning Light", {1041, 707, 70, 37}),

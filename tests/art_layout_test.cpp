@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 
 #include "tests/art_support.h"
 #include "tools/artgen/layout.h"
@@ -130,6 +131,22 @@ constexpr KnownLayoutFault kKnownLayoutFaults[] = {
     {"korvan_left", "(589,598 312x312)", "", "attitude indicator's bottom pointer: its table spans past the frame"},
     {"korvan_left", "(897,633 84x84)", "", "cabin dial above the altimeter: face wider than its frame"},
     {"korvan_left", "(1016,830 103x103)", "", "mode selector: face wider than its frame"},
+    // The flight officer's panel: the same radar altimeter legend and
+    // selector face as the captain's; the attitude indicator's bottom pointer
+    // (960,761) turns a 152 px marker whose sweep covers the legends above
+    // it; its dial lands on the indicator's day face (a static holding the
+    // pivot) without room for a numeral; the cabin pressure dial's points lie
+    // on and past its 80x80 frame, leaving room for two numerals.
+    {"korvan_right", "Radar Altimeter", "bitmap 1174 at 593,495", "legend RAD ALT over the needle's sweep"},
+    {"korvan_right", "Radar Altimeter", "bitmap 1177 at 593,495", "legend RAD ALT over the lit needle's sweep"},
+    {"korvan_right", "Radar Altimeter", "bitmap 1275 at 593,495", "legend RAD ALT over the bug's sweep"},
+    {"korvan_right", "Attitude Indicator", "bitmap 1074 at 960,761", "legend ADI over the bottom pointer's sweep"},
+    {"korvan_right", "Attitude Indicator", "bitmap 1085 at 960,761", "legend ADI over the bottom pointer's sweep"},
+    {"korvan_right", "Low Altitude Caution Light", "bitmap 1074 at 960,761", "legend LOW ALT over the bottom pointer's sweep"},
+    {"korvan_right", "Low Altitude Caution Light", "bitmap 1085 at 960,761", "legend LOW ALT over the bottom pointer's sweep"},
+    {"korvan_right", "(1225,836 106x106)", "", "mode selector: face wider than its frame"},
+    {"korvan_right", "face 1073 dial at 61,1", "", "attitude bottom pointer: its dial on the day face, no numeral fits"},
+    {"korvan_right", "face 1000 dial at 539,722", "", "cabin pressure: points on and past the frame, two numerals fit"},
     // The hydraulic and brake panel's system selector turns on a 95 px dial
     // whose pivot lies near the gauge's bottom edge and which has no frame.
     {"korvan_panel", "(735,187 190x190)", "", "aux_right system selector: dial face below the gauge's edge"},
@@ -267,8 +284,10 @@ TEST(ArtLayout, EveryBuiltModulesDialsNumberTheirScale) {
             for (const kvart::DialFace& f : kvart::dial_faces(picture)) {
                 std::set<std::pair<long, long>> distinct;
                 for (const kvart::DialMark* m : f.marks) distinct.insert({std::lround(m->x), std::lround(m->y)});
-                EXPECT_GE(f.numerals.size(), std::min<size_t>(3, distinct.size()))
-                    << "face " << id << " dial at " << f.px << "," << f.py;
+                std::ostringstream at;
+                at << "face " << id << " dial at " << f.px << "," << f.py;
+                if (known_layout_fault(name, at.str())) continue;
+                EXPECT_GE(f.numerals.size(), std::min<size_t>(3, distinct.size())) << at.str();
             }
         }
     }

@@ -11,8 +11,12 @@
 
 #include "host/host.h"
 #include "tests/connect_log.h"
+#include "tests/main_panel_checks.h"
 
 namespace {
+
+using main_panels::angle_to;
+using main_panels::turn;
 
 const std::vector<std::string> kConnectOrder = {
     "iNightVar", "bChartVar", "fCompassHdgVar", "iTrimModeVar", "f002MainVar", "b002Sw1MainVar", "b002Sw2MainVar",
@@ -154,11 +158,7 @@ TEST_F(Captain, TooltipParentsComeFirstInTheirOrder) {
 
 TEST_F(Captain, ActionAreasComeInTheirOrder) {
     const uint32_t step = kv::kClickRepeat, click = kv::kClickOnly, hold = kv::kPressHold;
-    const struct {
-        int x, y, w, h;
-        uint32_t events;
-        int cursor;
-    } expected[] = {
+    main_panels::expect_areas(main, {
         {1026, 962, 70, 70, click, 5}, {810, 880, 20, 40, step, 2}, {830, 880, 20, 40, step, 1},
         {652, 1085, 17, 35, step, 2}, {669, 1085, 17, 35, step, 1}, {813, 1083, 17, 35, step, 2},
         {830, 1083, 17, 35, step, 1}, {588, 1005, 14, 28, step, 2}, {602, 1005, 14, 28, step, 1},
@@ -167,17 +167,7 @@ TEST_F(Captain, ActionAreasComeInTheirOrder) {
         {876, 855, 11, 24, step, 2}, {887, 855, 11, 24, step, 1}, {243, 1158, 35, 35, hold, 5},
         {975, 1043, 15, 52, click, 5}, {1030, 1050, 13, 51, click, 5}, {1061, 752, 15, 49, click, 5},
         {1033, 847, 35, 69, step, 2}, {1068, 847, 35, 69, step, 1}, {669, 1156, 68, 37, click, 5},
-    };
-    const auto& areas = main.areas();
-    ASSERT_EQ(areas.size(), std::size(expected));
-    for (size_t i = 0; i < areas.size(); ++i) {
-        EXPECT_EQ(areas[i].x, expected[i].x) << i;
-        EXPECT_EQ(areas[i].y, expected[i].y) << i;
-        EXPECT_EQ(areas[i].width, expected[i].w) << i;
-        EXPECT_EQ(areas[i].height, expected[i].h) << i;
-        EXPECT_EQ(areas[i].rect->events, expected[i].events) << i;
-        EXPECT_EQ(areas[i].rect->cursor, expected[i].cursor) << i;
-    }
+    });
 }
 
 TEST_F(Captain, StepAndPulseAreasWriteTheirRequestsAndNeverZero) {
@@ -502,12 +492,6 @@ TEST_F(Captain, EverySubtreeHangsUnderTheOverlayInThePanelsOrder) {
     }
 }
 
-// Clockwise screen angle from a pivot to a point, in degrees, 0 at 3 o'clock.
-double angle_to(double px, double py, double x, double y) {
-    const double a = std::atan2(y - py, x - px) * 180.0 / M_PI;
-    return a < 0 ? a + 360.0 : a;
-}
-double turn(double a) { return std::fmod(std::fmod(a, 360.0) + 360.0, 360.0); }
 
 TEST_F(Captain, TrimIndicatorShowsOneModeAtATime) {
     start();
@@ -695,26 +679,7 @@ TEST_F(Captain, ChronometerHandsCarryOnPastTheirLastPoint) {
 
 TEST_F(Captain, HostileCellValuesGiveFiniteValuesAndDefinedFrames) {
     start();
-    const double reals[] = {kNaN, kInf, -kInf, 1e308, -1e308, 4.9e-324};
-    const double ints[] = {2147483647.0, -2147483648.0, 0, 1, -1, 3};
-    for (size_t k = 0; k < std::size(reals); ++k) {
-        for (const std::string& n : kConnectOrder) host.set_cell(n, kvhost::cell_holds_double(n) ? reals[k] : ints[k]);
-        main.update();
-        for (auto [e, depth] : main.elements()) {
-            const auto& st = main.state(e);
-            for (double v : st.value) EXPECT_TRUE(std::isfinite(v)) << "bitmap " << e->bitmap << " case " << k;
-            if (e->kind == kv::kIcon && reinterpret_cast<kv::IconElement*>(e)->callback) {
-                const double f = st.value[0];
-                EXPECT_TRUE(f == -1 || (f >= 0 && f < reinterpret_cast<kv::IconElement*>(e)->frames && f == std::floor(f)))
-                    << "icon " << e->bitmap << " frame " << f << " case " << k;
-            }
-        }
-        for (const auto& t : main.tooltip_areas()) {
-            const std::string text = *main.tooltip(t.x + 1, t.y + 1);
-            EXPECT_EQ(text.find("nan"), std::string::npos) << text;
-            EXPECT_EQ(text.find("inf"), std::string::npos) << text;
-        }
-    }
+    main_panels::expect_defined_under_hostile_values(host, main, kConnectOrder);
 }
 
 }  // namespace

@@ -45,6 +45,13 @@ constexpr CellGroup runs(int first, int last, const char* tag, NamePart a, NameP
     return {nullptr, first, last, tag, {a, b, c}, c.role ? 3 : 2};
 }
 
+// The main panels' controls (tag "Main"): a step knob (its rotation and its
+// decrease and increase requests), a run of lights and positions
+// (b024MainVar ...), a two-position switch (its position and toggle request).
+constexpr CellGroup main_knob(int n) { return runs(n, n, "Main", {'f', ""}, {'b', "Sw1"}, {'b', "Sw2"}); }
+constexpr CellGroup main_flags(int first, int last) { return run('b', first, last, "", "Main"); }
+constexpr CellGroup main_toggle(int n) { return runs(n, n, "Main", {'b', ""}, {'b', "Sw"}); }
+
 inline constexpr size_t kCellNameSize = 28;
 
 constexpr void append(char* out, size_t& at, std::string_view text) {

@@ -39,6 +39,8 @@
 //               rule as a row parameter (equal to 1, above 0, a negative
 //               level hiding both), shaped readings, sprites, drums,
 //               warning flags, gauges showing what their parameter text names
+//   main_panels.h  rows the two main panels share, lit-first pairs, L5 faces
+//   gear.h      the landing gear lights, handle, handle light and ring
 #pragma once
 
 #include "framework/controls/angles.h"
@@ -47,6 +49,7 @@
 #include "framework/controls/chains.h"
 #include "framework/controls/counters.h"
 #include "framework/controls/drums.h"
+#include "framework/controls/gear.h"
 #include "framework/controls/icons.h"
 #include "framework/controls/knobs.h"
 #include "framework/controls/levels.h"
@@ -55,6 +58,7 @@
 #include "framework/controls/lists.h"
 #include "framework/controls/lit_rules.h"
 #include "framework/controls/live_tips.h"
+#include "framework/controls/main_panels.h"
 #include "framework/controls/mirrors.h"
 #include "framework/controls/moving_images.h"
 #include "framework/controls/needles.h"

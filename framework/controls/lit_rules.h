@@ -135,12 +135,13 @@ struct LightRow {
     Look look = kNoLook;
     ElementHeader** below = nullptr;
     uint32_t lit = 0;  // the lit twin of a pair
+    uint32_t day_flags = 0x83, lit_flags = 0x87;  // the halves of a pair
 };
 template <const auto& R, GaugeHeader* G, const Lighting& L, bool Paired = false>
 struct WarningLights : TwinRecords<Paired, R, WarningLights<R, G, L, Paired>, Bound<IconElement, LightData>> {
     static constexpr Bound<IconElement, LightData> make(const LightRow& r, size_t, Half h, ElementHeader** children) {
-        return {icon(h == Half::kLit ? r.lit : r.bitmap, r.at.x, r.at.y, 1, flags_of(h, r.flags), light_frame<L>, G,
-                     children),
+        return {icon(h == Half::kLit ? r.lit : r.bitmap, r.at.x, r.at.y, 1,
+                     flags_of(h, r.flags, r.day_flags, r.lit_flags), light_frame<L>, G, children),
                 {r.cell, look_of(h, r.look)}};
     }
 };

@@ -27,6 +27,7 @@ struct SliderRow {
     uint32_t flags = 0x83;
     Look look = kL2;
     ElementHeader** below = nullptr;
+    uint32_t day_flags = 0x83, lit_flags = 0x87;  // the halves of a pair
 };
 
 template <const auto& R, GaugeHeader* G, const Lighting& L, bool Paired = true>
@@ -35,7 +36,8 @@ struct DisplaySliders
     using Record = Bound<SliderElement, SliderData>;
     static constexpr Record make(const SliderRow& r, size_t, Half h, ElementHeader** children) {
         SliderElement s{};
-        s.header = header(kSlider, h == Half::kLit ? r.lit : r.day, r.at.x, r.at.y, flags_of(h, r.flags), G, children);
+        s.header = header(kSlider, h == Half::kLit ? r.lit : r.day, r.at.x, r.at.y,
+                          flags_of(h, r.flags, r.day_flags, r.lit_flags), G, children);
         s.y.scale = r.y_scale;
         s.x_callback = slider_x;
         s.y_callback = slider_y<L>;
