@@ -149,36 +149,16 @@ struct KnownFaceFault {
     const char* reason;
 };
 constexpr KnownFaceFault kKnownFaceFaults[] = {
-    // Mode selector at 1068,882 (day/lit, two position bands): the face is
-    // bright beside the tick of position 3.
-    {"korvan_left", 1038, "selector: bright beside the tick of position 3"},
-    {"korvan_left", 1039, "selector: bright beside the tick of position 3"},
-    {"korvan_left", 1040, "selector: bright beside the tick of position 3"},
-    {"korvan_left", 1041, "selector: bright beside the tick of position 3"},
-    // Airspeed indicator at 548,805: two pointers on one face, one turning
-    // once a hundred knots: the scale arc runs inside the long pointer's tip
-    // and the 0 tick is not under the short one's.
-    {"korvan_left", 1077, "airspeed hundreds pointer (day): no scale arc beyond the tip between 60 and 100"},
-    {"korvan_left", 1080, "airspeed hundreds pointer (lit): no scale arc beyond the tip between 60 and 100"},
-    {"korvan_left", 1078, "airspeed pointer (day): no 0 tick under the tip, 600 and 0 share a tick, no arc"},
-    {"korvan_left", 1081, "airspeed pointer (lit): no 0 tick under the tip, 600 and 0 share a tick, no arc"},
-    // Chronometer hand at 408,799: no scale arc beyond the tip between 3 and 6.
-    {"korvan_left", 1118, "chronometer hand (day): no scale arc between 3 and 6"},
-    {"korvan_left", 1123, "chronometer hand (lit): no scale arc between 3 and 6"},
-    // Radar altimeter at 384,957: the face is bright beside the 200 tick.
-    {"korvan_left", 1145, "radar altimeter needle (day): bright beside the 200 tick"},
-    {"korvan_left", 1148, "radar altimeter needle (lit): bright beside the 200 tick"},
-    {"korvan_left", 1249, "radar altimeter bug: bright beside the 200 tick"},
-    // Vertical velocity indicator at 939,961: bright beside the +-2000 ticks.
-    {"korvan_left", 1150, "vertical velocity needle (day): bright beside the -2000 and 2000 ticks"},
-    {"korvan_left", 1152, "vertical velocity needle (lit): bright beside the -2000 and 2000 ticks"},
-    // Radio magnetic indicator wheel at 418,1089: bright beside the 6 tick.
-    {"korvan_left", 1168, "RMI wheel (day): bright beside the 6 tick"},
-    {"korvan_left", 1172, "RMI wheel (lit): bright beside the 6 tick"},
-    // Trim indicator at 1061,998: one needle picture on three tables (one per
-    // trim mode) over one face; the ticks of the three scales are not all
-    // drawn under its tip (-25, -5, 5, 10, 15) and lie beside one another.
-    {"korvan_left", 1242, "trim needle: three scales on one face, ticks missing or crowded"},
+    // Radar altimeter at 384,957: its dial points lie on or beyond the edges
+    // of its 120x120 frame, so the face's rim is bright beside the 0, 200 and
+    // 1000 ticks.
+    {"korvan_left", 1145, "radar altimeter needle (day): bright beside the 0, 200 and 1000 ticks"},
+    {"korvan_left", 1148, "radar altimeter needle (lit): bright beside the 0, 200 and 1000 ticks"},
+    {"korvan_left", 1249, "radar altimeter bug: bright beside the 0, 200 and 1000 ticks"},
+    // Airspeed indicator at 548,805: the short pointer's 600 tick lies on the
+    // ray of the long pointer's 60, whose numeral stands beside it.
+    {"korvan_left", 1078, "airspeed pointer (day): the long scale's 60 beside the 600 tick"},
+    {"korvan_left", 1081, "airspeed pointer (lit): the long scale's 60 beside the 600 tick"},
     // The flight officer's panel draws the captain's instruments with the
     // same faults: airspeed at 761,812, chronometer at 1295,1104, radar
     // altimeter at 593,495, vertical velocity at 1152,968, radio magnetic
@@ -212,12 +192,6 @@ constexpr KnownFaceFault kKnownFaceFaults[] = {
     {"korvan_right", 1183, "cabin pressure needle (day): frame line beside the 20000 and 40000 ticks"},
     {"korvan_right", 1185, "cabin pressure needle (lit): frame line beside the 20000 and 40000 ticks"},
     {"korvan_right", 1268, "accelerometer needle: bright beside the -2 and -1 ticks"},
-    // Pressure gauges and accelerometer of the hydraulic and brake panel: the
-    // dial points lie 3 to 5 px inside their 80x80 and 90x90 frames, so the
-    // frame's engraved line is bright beside the outer ticks.
-    {"korvan_panel", 1004, "aux_right accelerometer memory pointer: frame line beside the end ticks"},
-    {"korvan_panel", 1005, "aux_right accelerometer needle: frame line beside the end ticks"},
-    {"korvan_panel", 1006, "aux_right pressure needles: frame line beside the end ticks"},
 };
 bool known_face_fault(const std::string& module, uint32_t needle) {
     for (const KnownFaceFault& k : kKnownFaceFaults)
