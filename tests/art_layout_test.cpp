@@ -122,15 +122,12 @@ struct KnownLayoutFault {
     const char* reason;
 };
 constexpr KnownLayoutFault kKnownLayoutFaults[] = {
-    // The radar altimeter's legend row lies over its own needles, which sweep
-    // the whole face.
-    {"korvan_left", "Radar Altimeter", "bitmap 1145 at 384,957", "legend RAD ALT over the needle's sweep"},
-    {"korvan_left", "Radar Altimeter", "bitmap 1148 at 384,957", "legend RAD ALT over the lit needle's sweep"},
-    {"korvan_left", "Radar Altimeter", "bitmap 1249 at 384,957", "legend RAD ALT over the bug's sweep"},
-    // Dial faces larger than the frame round their pivot.
-    {"korvan_left", "(589,598 312x312)", "", "attitude indicator's bottom pointer: its table spans past the frame"},
-    {"korvan_left", "(897,633 84x84)", "", "cabin dial above the altimeter: face wider than its frame"},
-    {"korvan_left", "(1016,830 103x103)", "", "mode selector: face wider than its frame"},
+    // The attitude indicator's bottom pointer is a marker riding 138 to 151 px
+    // from its pivot at the indicator's top edge; its value is held to -1..1,
+    // a few degrees about 6 o'clock, but a needle's picture is taken here as
+    // able to turn right round, over the legend above the indicator.
+    {"korvan_left", "Attitude Indicator", "bitmap 1048 at 746,755", "legend ADI within the marker's turning circle"},
+    {"korvan_left", "Attitude Indicator", "bitmap 1057 at 746,755", "legend ADI within the lit marker's turning circle"},
     // The flight officer's panel: the same radar altimeter legend and
     // selector face as the captain's; the attitude indicator's bottom pointer
     // (960,761) turns a 152 px marker whose sweep covers the legends above
@@ -147,9 +144,6 @@ constexpr KnownLayoutFault kKnownLayoutFaults[] = {
     {"korvan_right", "(1225,836 106x106)", "", "mode selector: face wider than its frame"},
     {"korvan_right", "face 1073 dial at 61,1", "", "attitude bottom pointer: its dial on the day face, no numeral fits"},
     {"korvan_right", "face 1000 dial at 539,722", "", "cabin pressure: points on and past the frame, two numerals fit"},
-    // The hydraulic and brake panel's system selector turns on a 95 px dial
-    // whose pivot lies near the gauge's bottom edge and which has no frame.
-    {"korvan_panel", "(735,187 190x190)", "", "aux_right system selector: dial face below the gauge's edge"},
 };
 bool known_layout_fault(const std::string& module, const std::string& what, const std::string& over = "") {
     for (const KnownLayoutFault& k : kKnownLayoutFaults)
@@ -217,13 +211,16 @@ TEST(ArtLayout, EveryBuiltModulesLegendsStandApartInsideTheirGaugeOffEveryPictur
                         << "numerals " << n.text << " and " << l.numerals[j].text << " on face " << where(n.face);
                 }
             }
-            // Faces sit inside the frame round their pivot.
+            // Faces sit inside the frame round their pivot, and inside the gauge.
             for (const Box& f : l.faces) {
                 bool framed = false;
                 for (const Box& fr : l.frames) framed = framed || fr.contains(f);
                 if (known_layout_fault(name, where(f))) continue;
                 EXPECT_TRUE(framed) << "dial face " << where(f) << " spills out of its frame";
+                EXPECT_TRUE(gauge_box.contains(f)) << "dial face " << where(f) << " leaves the gauge";
             }
+            for (const Box& f : l.frames)
+                EXPECT_TRUE(gauge_box.contains(f)) << "frame " << where(f) << " leaves the gauge";
         }
     }
     EXPECT_GT(checked, 0u);

@@ -110,11 +110,30 @@ std::pair<double, double> scale_span(const std::vector<const DialMark*>& marks, 
 
 // In two passes over a picture's dials: every face first, then every face's
 // marks, so that faces that overlap keep all their marks.
+// The band a marker travels in, `in` pixels inside its edges.
+void band_path(cairo_t* cr, const DialFace& d, double in) {
+    const double pad = in / d.band_out;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, d.px, d.py, d.band_out - in, d.band_a0 + pad, d.band_a1 - pad);
+    cairo_arc_negative(cr, d.px, d.py, d.band_in + in, d.band_a1 - pad, d.band_a0 + pad);
+    cairo_close_path(cr);
+}
+
 void draw_dial(cairo_t* cr, const DialFace& d, const Look& lk, bool face) {
     cairo_save(cr);
     if (!face) {
-        if (d.round) cairo_arc(cr, d.px, d.py, d.face_r, 0, 2 * kPi);
+        if (d.band) band_path(cr, d, 0);
+        else if (d.round) cairo_arc(cr, d.px, d.py, d.face_r, 0, 2 * kPi);
         else rounded_rect(cr, d.face.x, d.face.y, d.face.w, d.face.h, 5);
+    }
+    else if (d.band) {
+        band_path(cr, d, 0);
+        set(cr, lk.line_light);
+        cairo_fill(cr);
+        band_path(cr, d, 1.5);
+        set(cr, lk.dial);
+        cairo_fill(cr);
+        band_path(cr, d, 0);
     }
     // The face, inside its frame: a disc with a bevelled rim, or the frame's
     // own shape. Marks may run over the rim where the frame is tight.
@@ -312,20 +331,41 @@ void draw_panel(cairo_t* cr, const Picture& p, bool lit, bool bright = false) {
     rounded_rect(cr, 6, 6, w - 14, h - 14, 10);
     set(cr, lk.line_dark);
     cairo_stroke(cr);
-    // Every control's box engraved.
+    const std::vector<DialFace> faces = dial_faces(p);
+    // Every control's box engraved, but where a face has a frame of its own
+    // round the box (a scale reaching past it); and those frames: a ring
+    // round a disc, else a box.
+    cairo_set_line_width(cr, 1);
+    auto engrave = [&](double x, double y, double bw, double bh) {
+        rounded_rect(cr, x + 1.5, y + 1.5, bw - 1, bh - 1, 4);
+        set(cr, lk.line_light);
+        cairo_stroke(cr);
+        rounded_rect(cr, x + 0.5, y + 0.5, bw - 1, bh - 1, 4);
+        set(cr, lk.line_dark);
+        cairo_stroke(cr);
+    };
     for (const Use& u : p.uses) {
         for (const auto& t : u.gauge->tooltip_areas()) {
             if (t.width == 0 && t.height == 0) continue;
             const double x = t.x - p.origin_x, y = t.y - p.origin_y;
             if (x + t.width < 0 || y + t.height < 0 || x > w || y > h) continue;
-            cairo_set_line_width(cr, 1);
-            rounded_rect(cr, x + 1.5, y + 1.5, t.width - 1, t.height - 1, 4);
-            set(cr, lk.line_light);
-            cairo_stroke(cr);
-            rounded_rect(cr, x + 0.5, y + 0.5, t.width - 1, t.height - 1, 4);
-            set(cr, lk.line_dark);
-            cairo_stroke(cr);
+            const Box b{x, y, double(t.width), double(t.height)};
+            if (std::any_of(faces.begin(), faces.end(), [&](const DialFace& d) { return d.frame.contains(b); })) continue;
+            engrave(x, y, t.width, t.height);
         }
+    }
+    for (const DialFace& d : faces) {
+        if (d.frame.empty()) continue;
+        if (!d.round || d.frame.w > d.face.w + 4.5 || d.frame.h > d.face.h + 4.5) {
+            engrave(std::floor(d.frame.x), std::floor(d.frame.y), std::ceil(d.frame.w), std::ceil(d.frame.h));
+            continue;
+        }
+        cairo_arc(cr, d.px + 1, d.py + 1, d.face_r + 1.5, 0, 2 * kPi);
+        set(cr, lk.line_light);
+        cairo_stroke(cr);
+        cairo_arc(cr, d.px, d.py, d.face_r + 1.5, 0, 2 * kPi);
+        set(cr, lk.line_dark);
+        cairo_stroke(cr);
     }
     // The legends where the layout put them.
     set(cr, lk.text);
@@ -336,7 +376,6 @@ void draw_panel(cairo_t* cr, const Picture& p, bool lit, bool bright = false) {
         for (const OpenDial& d : dials) open_sweep(cr, d);
         for (const OpenDial& d : dials) over_scale(cr, d, lk);
     }
-    const std::vector<DialFace> faces = dial_faces(p);
     for (const DialFace& d : faces) draw_dial(cr, d, lk, true);
     for (const DialFace& d : faces) draw_dial(cr, d, lk, false);
     draw_plain_faces(cr, p, lk);

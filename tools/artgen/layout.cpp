@@ -108,15 +108,25 @@ Legend legend_at(const Block& b, double cx, double cy) {
 }
 
 
-bool round_face_holds(const DialFace& f, const Box& b) {
+}  // namespace
+
+bool face_holds(const DialFace& f, const Box& b) {
+    if (f.band) {
+        for (double x : {b.x, b.right()})
+            for (double y : {b.y, b.bottom()}) {
+                const double r = std::hypot(x - f.px, y - f.py);
+                double a = std::atan2(y - f.py, x - f.px);
+                while (a < f.band_a0) a += 2 * kPi;
+                if (r < f.band_in + 1 || r > f.band_out - 1 || a > f.band_a1) return false;
+            }
+        return true;
+    }
     if (!f.round) return f.face.contains(b);
     for (double x : {b.x, b.right()})
         for (double y : {b.y, b.bottom()})
             if (std::hypot(x - f.px, y - f.py) > f.face_r - 1) return false;
     return true;
 }
-
-}  // namespace
 
 std::pair<double, double> scale_span(const DialFace& f) {
     const DialMark* first = f.marks.front();
@@ -172,7 +182,7 @@ void place_numerals(DialFace& f) {
             n.text = t, n.value = m->value, n.size = size;
             n.box = {f.px + r * dx - w / 2, f.py + r * dy - h / 2, w, h};
             n.face = f.face;
-            if (!round_face_holds(f, n.box)) continue;
+            if (!face_holds(f, n.box)) continue;
             bool clear = true;
             for (const Numeral& o : placed) clear = clear && !o.box.grown(1.5).intersects(n.box);
             if (clear) placed.push_back(n);
@@ -246,13 +256,35 @@ std::vector<DialFace> dial_faces(const Picture& p) {
         }
         it->marks.push_back(&m);
     }
+    const Box picture{0, 0, double(p.size.width), double(p.size.height)};
     for (DialFace& f : faces) {
         const double tick = std::clamp(f.reach * 0.16, 4.0, 9.0);
         f.arc_r = f.reach + 2;
         f.tick_in = std::max(2.0, f.reach - tick);
         f.tick_out = f.arc_r + 0.75;
         const double want = f.arc_r + 3;
-        if (f.face.empty()) {
+        const Box box = f.face;  // the control's box round the pivot, or empty
+        double start = 1e9;      // where the needles' pictures start from the pivot
+        for (const DialMark* m : f.marks) start = std::min(start, m->inner);
+        auto disc = [&](double r) { return Box{f.px - r, f.py - r, 2 * r, 2 * r}; };
+        if (box.empty() && (start > f.reach / 2 || !picture.contains(disc(want)))) {
+            // Without a box round the pivot, a marker far out from its pivot
+            // gets the band it travels in as its face, with room for a row of
+            // numerals beyond the scale; so does a needle whose disc would
+            // leave the picture (a pivot near its edge): a fan over the scale.
+            f.round = false, f.band = true;
+            f.band_in = std::max(0.0, start - 2), f.band_out = f.arc_r + 16;
+            const auto [a0, a1] = scale_span(f);
+            const double pad = 14 / f.band_out;
+            f.band_a0 = a0 - pad, f.band_a1 = a1 + pad;
+            f.face = {};
+            for (double a = f.band_a0;; a = std::min(f.band_a1, a + 0.5 / f.band_out)) {
+                for (double r : {f.band_in, f.band_out})
+                    f.face = f.face.unite({f.px + r * std::cos(a), f.py + r * std::sin(a), 1e-6, 1e-6});
+                if (a >= f.band_a1) break;
+            }
+            f.face = f.face.grown(0.5);
+        } else if (f.face.empty()) {
             f.round = true, f.face_r = want;
         } else {
             // Inside the frame: a disc where one fits round the scale, else the frame's own shape.
@@ -261,14 +293,20 @@ std::vector<DialFace> dial_faces(const Picture& p) {
             f.round = room >= f.arc_r + 1.5;
             f.face_r = f.round ? std::min(room, want + 4) : 0;
             if (!f.round) f.face = in;
+            // A scale reaching past its control's box (dial points on or
+            // beyond its edges) gets a disc of its own round the whole
+            // scale, where the picture has room for it.
+            if (!f.round && !arc_fits(f, f.tick_out + 1, in) && picture.contains(disc(want + 4)))
+                f.round = true, f.face_r = want + 2;
         }
-        if (f.round) f.face = {f.px - f.face_r, f.py - f.face_r, 2 * f.face_r, 2 * f.face_r};
+        if (f.round) f.face = disc(f.face_r);
+        // A face no control's box holds gets its own frame round it.
+        if (!box.contains(f.face)) f.frame = f.face.grown(2).unite(box);
         // Dial points on the picture's very edge leave no room for the scale
         // beyond the tip: the arc runs a tick's length inside it and the
         // ticks from the arc out past the tip, to the edge where that comes
         // first. (A tight frame inside the picture only clips the arc.)
-        const Box picture{0, 0, double(p.size.width), double(p.size.height)};
-        if (!f.round && !arc_fits(f, f.arc_r + 0.75, picture) && f.reach - tick > 6) {
+        if (!f.round && !f.band && !arc_fits(f, f.arc_r + 0.75, picture) && f.reach - tick > 6) {
             f.inner = true;
             f.arc_r = f.reach - tick;
             f.tick_in = f.arc_r - 0.75;
@@ -597,6 +635,7 @@ void lay_out(kvhost::Module& module, Plan& plan) {
             }
             L.pictures.push_back(o);
         }
+        std::vector<Box> own_frames;  // frames of faces no control's box holds
         for (const DialFace& f : dial_faces(face)) {
             Obstacle o;
             o.what = "dial face at " + std::to_string(int(f.px + face.origin_x)) + "," + std::to_string(int(f.py + face.origin_y));
@@ -604,6 +643,10 @@ void lay_out(kvhost::Module& module, Plan& plan) {
             o.box = {f.face.x + face.origin_x, f.face.y + face.origin_y, f.face.w, f.face.h};
             L.pictures.push_back(o);
             L.faces.push_back(o.box);
+            if (!f.frame.empty()) {
+                L.frames.push_back({f.frame.x + face.origin_x, f.frame.y + face.origin_y, f.frame.w, f.frame.h});
+                own_frames.push_back(L.frames.back());
+            }
             for (Numeral n : f.numerals) {
                 n.box.x += face.origin_x, n.box.y += face.origin_y, n.face = o.box;
                 L.numerals.push_back(n);
@@ -636,8 +679,12 @@ void lay_out(kvhost::Module& module, Plan& plan) {
         };
         std::vector<Group> groups;
         for (const auto& t : g->tooltip_areas()) {
-            const Box b = box_of(t);
+            Box b = box_of(t);
             if (b.empty()) continue;
+            // A control inside the frame of its face (a scale reaching past
+            // its box) is named beside that frame.
+            for (const Box& f : own_frames)
+                if (f.contains(b)) b = f;
             const std::string tip = tooltip_text(t);
             const LegendRow* row = plan.manifest.legend(g->name(), tip);
             const std::string text = row ? row->text : lens_text(tip);

@@ -24,6 +24,16 @@ struct DialFace {
     bool round = true;          // a disc of face_r, else the box `face`
     double face_r = 0;
     Box face;                   // the face's bounding box
+    // A marker riding an arc far from its pivot travels in a band, not on a
+    // disc: the ring from band_in to band_out over the angles band_a0 to
+    // band_a1 (radians, clockwise).
+    bool band = false;
+    double band_in = 0, band_out = 0, band_a0 = 0, band_a1 = 0;
+    // The frame engraved round a face that no control's box holds (no box
+    // round its pivot, or a scale reaching past the box): empty where the
+    // control's box is its frame. A round face's frame is a ring about the
+    // pivot just outside the face; this is its bounding box.
+    Box frame;
     std::vector<const DialMark*> marks;
     double divisor = 1;         // 1000: the scale counts in thousands
     std::vector<Numeral> numerals;  // picture pixels
@@ -38,6 +48,9 @@ std::string numeral_text(double v, double divisor);
 
 // The dial faces of a static picture, one per pivot, with their numerals placed.
 std::vector<DialFace> dial_faces(const Picture& face);
+
+// Whether a box lies on the face (inside its disc, band or box).
+bool face_holds(const DialFace& f, const Box& b);
 
 // Sets the legend font.
 void legend_font(cairo_t* cr, double size);

@@ -456,7 +456,10 @@ private:
             const auto* n = reinterpret_cast<const kv::NeedleElement*>(at.e);
             if (!n->table || n->table_entries == 0) continue;
             if (under_face_over(at)) continue;  // marked by faces_over()
-            const double reach = plan_.pictures.at(at.e->bitmap).length;
+            const Picture& needle = plan_.pictures.at(at.e->bitmap);
+            const double reach = needle.length;
+            // A marker pivoting outside its bitmap starts this far out.
+            const double inner = std::max(0, -needle.pivot_x);
             // The day face first; a lit overlay counts only if it lies above that face.
             size_t above = 0;
             for (Role want : {Role::Background, Role::Overlay}) {
@@ -482,7 +485,8 @@ private:
                         for (uint32_t k = 0; k < n->table_entries && k < 16; ++k)
                             ft->second.dials.push_back({double(n->table[k].x - f.e->x),
                                                         double(n->table[k].y - f.e->y), double(at.e->x - f.e->x),
-                                                        double(at.e->y - f.e->y), n->table[k].value, reach, frame});
+                                                        double(at.e->y - f.e->y), n->table[k].value, reach, frame,
+                                                        inner});
                     }
                     if (want == Role::Background) above = j;
                     break;
