@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 
@@ -149,16 +150,6 @@ struct KnownFaceFault {
     const char* reason;
 };
 constexpr KnownFaceFault kKnownFaceFaults[] = {
-    // Radar altimeter at 384,957: its dial points lie on or beyond the edges
-    // of its 120x120 frame, so the face's rim is bright beside the 0, 200 and
-    // 1000 ticks.
-    {"korvan_left", 1145, "radar altimeter needle (day): bright beside the 0, 200 and 1000 ticks"},
-    {"korvan_left", 1148, "radar altimeter needle (lit): bright beside the 0, 200 and 1000 ticks"},
-    {"korvan_left", 1249, "radar altimeter bug: bright beside the 0, 200 and 1000 ticks"},
-    // Airspeed indicator at 548,805: the short pointer's 600 tick lies on the
-    // ray of the long pointer's 60, whose numeral stands beside it.
-    {"korvan_left", 1078, "airspeed pointer (day): the long scale's 60 beside the 600 tick"},
-    {"korvan_left", 1081, "airspeed pointer (lit): the long scale's 60 beside the 600 tick"},
     // The flight officer's panel draws the captain's instruments with the
     // same faults: airspeed at 761,812, chronometer at 1295,1104, radar
     // altimeter at 593,495, vertical velocity at 1152,968, radio magnetic

@@ -152,7 +152,7 @@ bool arc_fits(const DialFace& f, double r, const Box& in) {
 // Numerals next to the ticks, all inside the scale or all outside it on the
 // face, whichever shows more of them; a numeral that would touch another is
 // left out.
-void place_numerals(DialFace& f) {
+void place_numerals(DialFace& f, double keep_out = 0) {
     double top = 0;
     bool thousands = true;
     for (const DialMark* m : f.marks) {
@@ -183,6 +183,9 @@ void place_numerals(DialFace& f) {
             n.box = {f.px + r * dx - w / 2, f.py + r * dy - h / 2, w, h};
             n.face = f.face;
             if (!face_holds(f, n.box)) continue;
+            // Clear of the face of a shorter needle at the same pivot.
+            const double nx = std::clamp(f.px, n.box.x, n.box.right()), ny = std::clamp(f.py, n.box.y, n.box.bottom());
+            if (std::hypot(nx - f.px, ny - f.py) < keep_out) continue;
             bool clear = true;
             for (const Numeral& o : placed) clear = clear && !o.box.grown(1.5).intersects(n.box);
             if (clear) placed.push_back(n);
@@ -313,6 +316,28 @@ std::vector<DialFace> dial_faces(const Picture& p) {
             f.tick_out = f.reach + 2.75;
         }
         place_numerals(f);
+    }
+    // A face round the face of a shorter needle at the same pivot (a second
+    // pointer's scale inside the first's) keeps its numerals off the inner
+    // face; where they then find no room inside its scale and the face is a
+    // disc of its own, the disc grows to hold them outside the scale.
+    for (DialFace& f : faces) {
+        double keep_out = 0;
+        for (const DialFace& g : faces)
+            if (&g != &f && g.px == f.px && g.py == f.py && g.reach < f.reach)
+                keep_out = std::max(keep_out, g.round ? g.face_r : g.tick_out + 1);
+        if (keep_out <= 0) continue;
+        place_numerals(f, keep_out);
+        std::set<std::pair<long, long>> distinct;
+        for (const DialMark* m : f.marks) distinct.insert({std::lround(m->x), std::lround(m->y)});
+        if (f.numerals.size() >= distinct.size() || !f.round || f.frame.empty()) continue;
+        DialFace grown = f;
+        grown.face_r = f.tick_out + 1.25 + 22;
+        grown.face = {f.px - grown.face_r, f.py - grown.face_r, 2 * grown.face_r, 2 * grown.face_r};
+        if (!picture.contains(grown.face.grown(2))) continue;
+        grown.frame = f.frame.unite(grown.face.grown(2));
+        place_numerals(grown, keep_out);
+        if (grown.numerals.size() > f.numerals.size()) f = grown;
     }
     // Larger faces first: a sub-dial or an inner scale lies over the face round it.
     std::stable_sort(faces.begin(), faces.end(),
