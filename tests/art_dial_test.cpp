@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <set>
 
 #include "host/dial.h"
 #include "host/host.h"
@@ -76,6 +77,60 @@ std::vector<Face> faces_under(const std::vector<std::pair<kv::ElementHeader*, in
             break;
         }
     }
+    return out;
+}
+
+// The needle at `index` drawn over a face icon of several frames (its parent,
+// holding its pivot, not a whole-gauge overlay) chosen by a cell other than
+// the lighting (a mode): the frames shown while the needle shows. The gauge
+// runs with each integer cell that changes the face's frame at 0, 1, 2, ...,
+// by day and at night.
+std::vector<Face> mode_faces(kvhost::Host& host, kvhost::Gauge& g,
+                             const std::vector<std::pair<kv::ElementHeader*, int>>& order, size_t index,
+                             const std::string& dir) {
+    std::vector<Face> out;
+    const kv::ElementHeader* n = order[index].first;
+    size_t parent = index;
+    while (parent-- > 0 && order[parent].second >= order[index].second) {}
+    if (parent >= index || order[parent].first->kind != kv::kIcon) return out;
+    const auto* icon = reinterpret_cast<const kv::IconElement*>(order[parent].first);
+    const auto first = picture(dir, icon->header.bitmap);
+    const auto root = picture(dir, order[0].first->bitmap);
+    if (icon->frames < 2 || !first || !root || (first->width == root->width && first->height == root->height) ||
+        n->x < icon->header.x || n->y < icon->header.y || n->x >= icon->header.x + first->width ||
+        n->y >= icon->header.y + first->height)
+        return out;
+    g.update();
+    const double rest = g.state(&icon->header).value[0];
+    std::vector<std::string> cells, night;
+    for (const std::string& c : host.requested_cells()) {
+        // A face whose frames follow the lighting alone (day and night) is
+        // a clear face over the panel's scales.
+        if (c.find("Night") != std::string::npos) {
+            night.push_back(c);
+            continue;
+        }
+        if (kvhost::cell_holds_double(c)) continue;
+        host.set_cell(c, 1);
+        g.update();
+        if (g.state(&icon->header).value[0] != rest) cells.push_back(c);
+        host.set_cell(c, 0);
+    }
+    std::set<uint32_t> frames;
+    for (const std::string& c : cells)
+        for (int lit = 0; lit <= 1; ++lit)
+            for (uint32_t k = 0; k < icon->frames; ++k) {
+                for (const std::string& m : night) host.set_cell(m, lit);
+                host.set_cell(c, k);
+                g.update();
+                const double shown = g.state(&icon->header).value[0];
+                if (!(n->image_flags & kv::kHidden) && shown >= 0 && shown < icon->frames) frames.insert(uint32_t(shown));
+                host.set_cell(c, 0);
+            }
+    for (const std::string& m : night) host.set_cell(m, 0);
+    g.update();
+    for (uint32_t f : frames)
+        if (auto img = picture(dir, icon->header.bitmap + f)) out.push_back({icon->header.bitmap + f, icon->header.x, icon->header.y, *img});
     return out;
 }
 
@@ -196,6 +251,7 @@ size_t check_module(const std::string& path, const std::string& art) {
     kvhost::Module& module = host.load(path);
     const std::string dir = art + "/" + module.name();
     size_t positions = 0;
+    for (kvhost::Gauge* g : module.gauges()) g->start();
     for (kvhost::Gauge* g : module.gauges()) {
         const auto order = g->elements();
         // Every dial point of the gauge: ticks of needles turning about
@@ -214,7 +270,8 @@ size_t check_module(const std::string& path, const std::string& art) {
                          " at " + std::to_string(n->header.x) + "," + std::to_string(n->header.y));
             const auto needle = picture(dir, n->header.bitmap);
             EXPECT_TRUE(needle) << "no needle picture";
-            const auto faces = faces_under(order, i, dir);
+            auto faces = mode_faces(host, *g, order, i, dir);
+            if (faces.empty()) faces = faces_under(order, i, dir);
             EXPECT_FALSE(faces.empty()) << "no face under the needle";
             if (!needle || faces.empty()) continue;
             const double px = n->header.x, py = n->header.y;

@@ -9,6 +9,7 @@
 // bitmaps.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -157,9 +158,8 @@ struct KnownCrowdedFace {
     double x, y;
     const char* reason;
 };
-constexpr KnownCrowdedFace kKnownCrowdedFaces[] = {
-    {"korvan_left", 1061, 998, "trim indicator: three scales (one per trim mode) number one face"},
-};
+// None at present.
+constexpr std::array<KnownCrowdedFace, 0> kKnownCrowdedFaces{};
 bool crowded_face(const std::string& module, const Box& face) {
     for (const KnownCrowdedFace& k : kKnownCrowdedFaces)
         if (module == k.module && face.contains({k.x, k.y, 0, 0})) return true;
@@ -277,14 +277,28 @@ TEST(ArtLayout, EveryBuiltModulesDialsNumberTheirScale) {
         SCOPED_TRACE(name);
         Planned p = plan_of(name);
         for (const auto& [id, picture] : p.plan.pictures) {
-            if (picture.dials.empty() || picture.role != kvart::Role::Background) continue;
-            for (const kvart::DialFace& f : kvart::dial_faces(picture)) {
+            // Backgrounds, and face icons with a face per frame (their
+            // numerals are not in the gauge's layout: checked apart here).
+            const bool own = picture.style == "dial";
+            if (picture.dials.empty() || (picture.role != kvart::Role::Background && !own)) continue;
+            const auto faces = kvart::dial_faces(picture);
+            for (const kvart::DialFace& f : faces) {
                 std::set<std::pair<long, long>> distinct;
                 for (const kvart::DialMark* m : f.marks) distinct.insert({std::lround(m->x), std::lround(m->y)});
                 std::ostringstream at;
                 at << "face " << id << " dial at " << f.px << "," << f.py;
                 if (known_layout_fault(name, at.str())) continue;
                 EXPECT_GE(f.numerals.size(), std::min<size_t>(3, distinct.size())) << at.str();
+            }
+            if (!own) continue;
+            std::vector<kvart::Numeral> all;
+            for (const kvart::DialFace& f : faces) all.insert(all.end(), f.numerals.begin(), f.numerals.end());
+            for (size_t i = 0; i < all.size(); ++i) {
+                EXPECT_TRUE(Box({0, 0, double(picture.size.width), double(picture.size.height)}).contains(all[i].box))
+                    << "face " << id << ": numeral " << all[i].text << " off the picture";
+                for (size_t j = i + 1; j < all.size(); ++j)
+                    EXPECT_FALSE(all[i].box.intersects(all[j].box))
+                        << "face " << id << ": numerals " << all[i].text << " and " << all[j].text;
             }
         }
     }

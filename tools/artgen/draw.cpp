@@ -1032,6 +1032,13 @@ Image8 render(const Picture& p) {
     const bool bright_frame = lit_frame && has_word(frame_state(p, {}), "bright");
     if (s == "panel") draw_panel(cr, p, p.lit || lit_frame, bright_frame);
     else if (s == "panel-lit") draw_panel(cr, p, true);
+    else if (s == "dial") {
+        // One face per frame, each with the scales of the needles shown with it.
+        const Look dl = look(p.lit || lit_frame, p.lit_ink);
+        const std::vector<DialFace> faces = dial_faces(p);
+        for (const DialFace& d : faces) draw_dial(cr, d, dl, true);
+        for (const DialFace& d : faces) draw_dial(cr, d, dl, false);
+    }
     else if (s == "blank") {
     } else if (s == "wheel") draw_wheel(cr, p, p.frame == 1 || p.lit);
     else if (s == "lamp") draw_lamp(cr, p);

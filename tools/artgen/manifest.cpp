@@ -73,7 +73,7 @@ const std::vector<std::string>& known_styles() {
     static const std::vector<std::string> styles = {
         "panel",  "panel-lit", "blank",  "wheel", "lamp",   "needle",   "pointer-up", "knob",   "valve",
         "toggle", "guard",     "button", "fire-handle", "drum", "window", "ball",       "card",   "plate",
-        "lever",  "bezel",     "bar",   "backdrop", "digit", "dot"};
+        "lever",  "bezel",     "bar",   "backdrop", "digit", "dot", "dial"};
     return styles;
 }
 

@@ -143,6 +143,7 @@ public:
             if (p.role == Role::Icon) icon_frame(p);
         dials();
         faces_over();
+        mode_dials();
         if (const auto c = parse_colour(plan_.manifest.setting("lit", ""))) plan_.lit = {(*c)[0], (*c)[1], (*c)[2]};
         for (auto& [id, p] : plan_.pictures) p.lit_ink = plan_.lit;
     }
@@ -456,6 +457,7 @@ private:
             const auto* n = reinterpret_cast<const kv::NeedleElement*>(at.e);
             if (!n->table || n->table_entries == 0) continue;
             if (under_face_over(at)) continue;  // marked by faces_over()
+            if (under_mode_face(at)) continue;  // marked by mode_dials()
             const Picture& needle = plan_.pictures.at(at.e->bitmap);
             const double reach = needle.length;
             // A marker pivoting outside its bitmap starts this far out.
@@ -493,6 +495,100 @@ private:
                 }
             }
         }
+    }
+
+    // The face icon of several frames (style `dial`) a needle is drawn over:
+    // its parent, holding its pivot; or null.
+    const Picture* mode_face_of(const Placed& at) const {
+        if (!at.parent || at.parent->kind != kv::kIcon) return nullptr;
+        auto it = plan_.pictures.find(at.parent->bitmap);
+        if (it == plan_.pictures.end() || it->second.style != "dial") return nullptr;
+        const Picture& f = it->second;
+        const kv::ElementHeader* i = at.parent;
+        if (at.e->x < i->x || at.e->y < i->y || at.e->x >= i->x + f.size.width || at.e->y >= i->y + f.size.height)
+            return nullptr;
+        return &f;
+    }
+    bool under_mode_face(const Placed& at) const { return mode_face_of(at) != nullptr; }
+
+    // A face icon of several frames (style `dial`) carries in each frame the
+    // dial points of the needles drawn over it that show with that frame:
+    // found by running the gauge with the integer cell that changes its frame
+    // at 0, 1, 2, ..., by day and at night.
+    void mode_dials() {
+        std::map<const kv::ElementHeader*, std::vector<const Placed*>> needles;  // face icon -> needles
+        for (const Placed& at : placed_) {
+            const auto* n = reinterpret_cast<const kv::NeedleElement*>(at.e);
+            if (at.e->kind == kv::kNeedle && n->table && n->table_entries && mode_face_of(at))
+                needles[at.parent].push_back(&at);
+        }
+        if (needles.empty()) return;
+        kvhost::Host& host = module_.host();
+        auto gauges = module_.gauges();
+        for (kvhost::Gauge* g : gauges) {
+            if (g->width() == 0 && g->root()) {
+                auto it = plan_.pictures.find(g->root()->bitmap);
+                if (it != plan_.pictures.end()) g->set_size(it->second.size.width, it->second.size.height);
+            }
+            g->start();
+        }
+        auto update = [&] {
+            for (kvhost::Gauge* g : gauges) g->update();
+        };
+        std::vector<std::string> night;
+        if (!plan_.manifest.setting("night").empty()) night.push_back(plan_.manifest.setting("night"));
+        else
+            for (const std::string& c : host.requested_cells())
+                if (c.find("Night") != std::string::npos) night.push_back(c);
+        update();
+        for (auto& [icon, over] : needles) {
+            kvhost::Gauge* g = over.front()->gauge;
+            const Picture& face = plan_.pictures.at(icon->bitmap);
+            // The cells that change the face's frame, or none: then the one
+            // frame every cell leaves it at.
+            const double rest = g->state(icon).value[0];
+            std::vector<std::string> drivers;
+            for (const std::string& c : host.requested_cells()) {
+                if (kvhost::cell_holds_double(c)) continue;
+                const double before = host.cell_or(c, 0);
+                host.set_cell(c, before + 1);
+                update();
+                if (g->state(icon).value[0] != rest) drivers.push_back(c);
+                host.set_cell(c, before);
+            }
+            update();
+            if (drivers.empty()) drivers.push_back("");
+            std::set<std::pair<uint32_t, const Placed*>> marked;
+            for (const std::string& c : drivers)
+                for (int lit = 0; lit <= 1; ++lit)
+                    for (uint32_t k = 0; k < face.frames; ++k) {
+                        for (const std::string& n : night) host.set_cell(n, lit);
+                        if (!c.empty()) host.set_cell(c, k);
+                        update();
+                        const double shown = g->state(icon).value[0];
+                        if (!(shown >= 0 && shown < face.frames)) continue;
+                        const uint32_t frame = uint32_t(shown);
+                        for (const Placed* at : over)
+                            if (!(at->e->image_flags & kv::kHidden) && marked.insert({frame, at}).second)
+                                mark(plan_.pictures.at(icon->bitmap + frame), *at, *icon);
+                    }
+            for (const std::string& n : night) host.set_cell(n, 0);
+            for (const std::string& c : drivers)
+                if (!c.empty()) host.set_cell(c, 0);
+            update();
+        }
+    }
+
+    // A needle's dial points on a face picture placed at `at_face`.
+    void mark(Picture& face, const Placed& at, const kv::ElementHeader& at_face) {
+        const auto* n = reinterpret_cast<const kv::NeedleElement*>(at.e);
+        const Picture& needle = plan_.pictures.at(at.e->bitmap);
+        Box frame = frame_round(*at.gauge, at.e->x, at.e->y);
+        if (!frame.empty()) frame.x -= at_face.x, frame.y -= at_face.y;
+        for (uint32_t k = 0; k < n->table_entries && k < 16; ++k)
+            face.dials.push_back({double(n->table[k].x - at_face.x), double(n->table[k].y - at_face.y),
+                                  double(at.e->x - at_face.x), double(at.e->y - at_face.y), n->table[k].value,
+                                  needle.length, frame, double(std::max(0, -needle.pivot_x))});
     }
 
     // Whether a face drawn over the needles holds this needle's pivot.
