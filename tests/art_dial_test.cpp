@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -205,39 +204,17 @@ struct KnownFaceFault {
     const char* reason;
 };
 constexpr KnownFaceFault kKnownFaceFaults[] = {
-    // The flight officer's panel draws the captain's instruments with the
-    // same faults: airspeed at 761,812, chronometer at 1295,1104, radar
-    // altimeter at 593,495, vertical velocity at 1152,968, radio magnetic
-    // indicator wheel at 1195,1090.
-    {"korvan_right", 1106, "airspeed hundreds pointer (day): no scale arc beyond the tip between 80 and 100"},
-    {"korvan_right", 1109, "airspeed hundreds pointer (lit): no scale arc beyond the tip between 80 and 100"},
-    {"korvan_right", 1107, "airspeed pointer (day): no 0 tick under the tip, 600 and 0 share a tick, no arc"},
-    {"korvan_right", 1110, "airspeed pointer (lit): no 0 tick under the tip, 600 and 0 share a tick, no arc"},
-    {"korvan_right", 1147, "chronometer hand (day): no scale arc between 3 and 6"},
-    {"korvan_right", 1152, "chronometer hand (lit): no scale arc between 3 and 6"},
-    {"korvan_right", 1174, "radar altimeter needle (day): bright beside the 0, 200, 1000 and 5000 ticks"},
-    {"korvan_right", 1177, "radar altimeter needle (lit): bright beside the 0, 200, 1000 and 5000 ticks"},
-    {"korvan_right", 1275, "radar altimeter bug: bright beside the 0, 200, 1000 and 5000 ticks"},
-    {"korvan_right", 1180, "vertical velocity needle (day): bright beside the -4000 and -2000 ticks"},
-    {"korvan_right", 1181, "vertical velocity needle (lit): bright beside the -4000 and -2000 ticks"},
-    {"korvan_right", 1206, "RMI wheel (day): bright beside the 6 tick"},
-    {"korvan_right", 1207, "RMI wheel (lit): bright beside the 6 tick"},
-    // The attitude indicator's bottom pointer at 960,761 turns about a point
-    // on the top edge of the indicator's day face (a static, L5), which the
-    // generator takes for its dial face; its table lies 150 px below, past
-    // that face (the captain's panel lists the same pointer's face as a
-    // layout fault).
+    // The flight officer's attitude indicator: its bottom pointer at 960,761
+    // turns about a point on the top edge of the indicator's day face (a
+    // static, L5), which the generator takes for its dial face; its table
+    // lies 150 px below, past that face.
     {"korvan_right", 1074, "attitude bottom pointer (day): its ticks fall outside the face holding its pivot"},
     {"korvan_right", 1085, "attitude bottom pointer (lit): its ticks fall outside the face holding its pivot"},
-    // Flaps and cabin pressure indicators: dial points lie 1 to 3 px inside
-    // (or just outside) their 80x80 frames, so the engraved frame line is
-    // bright beside the ticks; the accelerometer's face is bright beside its
-    // -2 and -1 ticks.
-    {"korvan_right", 1170, "flaps needle (day): frame line beside the 0, 10, 50 and 70 ticks"},
-    {"korvan_right", 1172, "flaps needle (lit): frame line beside the 0, 10, 50 and 70 ticks"},
-    {"korvan_right", 1183, "cabin pressure needle (day): frame line beside the 20000 and 40000 ticks"},
-    {"korvan_right", 1185, "cabin pressure needle (lit): frame line beside the 20000 and 40000 ticks"},
-    {"korvan_right", 1268, "accelerometer needle: bright beside the -2 and -1 ticks"},
+    // The flight officer's flaps indicator at 530,827: its points lie on the
+    // edge of its 80x80 frame; between 90 and 100 there is no scale arc just
+    // beyond the tip.
+    {"korvan_right", 1170, "flaps needle (day): no scale arc between 90 and 100"},
+    {"korvan_right", 1172, "flaps needle (lit): no scale arc between 90 and 100"},
 };
 bool known_face_fault(const std::string& module, uint32_t needle) {
     for (const KnownFaceFault& k : kKnownFaceFaults)

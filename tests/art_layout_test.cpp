@@ -123,28 +123,19 @@ struct KnownLayoutFault {
     const char* reason;
 };
 constexpr KnownLayoutFault kKnownLayoutFaults[] = {
-    // The attitude indicator's bottom pointer is a marker riding 138 to 151 px
-    // from its pivot at the indicator's top edge; its value is held to -1..1,
-    // a few degrees about 6 o'clock, but a needle's picture is taken here as
-    // able to turn right round, over the legend above the indicator.
+    // The attitude indicators' bottom pointers are markers riding about 150 px
+    // from their pivots at the indicators' top edges; their values are held
+    // to -1..1, a few degrees about 6 o'clock, but a needle's picture is taken
+    // here as able to turn right round, over the legends above the indicator.
     {"korvan_left", "Attitude Indicator", "bitmap 1048 at 746,755", "legend ADI within the marker's turning circle"},
     {"korvan_left", "Attitude Indicator", "bitmap 1057 at 746,755", "legend ADI within the lit marker's turning circle"},
-    // The flight officer's panel: the same radar altimeter legend and
-    // selector face as the captain's; the attitude indicator's bottom pointer
-    // (960,761) turns a 152 px marker whose sweep covers the legends above
-    // it; its dial lands on the indicator's day face (a static holding the
-    // pivot) without room for a numeral; the cabin pressure dial's points lie
-    // on and past its 80x80 frame, leaving room for two numerals.
-    {"korvan_right", "Radar Altimeter", "bitmap 1174 at 593,495", "legend RAD ALT over the needle's sweep"},
-    {"korvan_right", "Radar Altimeter", "bitmap 1177 at 593,495", "legend RAD ALT over the lit needle's sweep"},
-    {"korvan_right", "Radar Altimeter", "bitmap 1275 at 593,495", "legend RAD ALT over the bug's sweep"},
-    {"korvan_right", "Attitude Indicator", "bitmap 1074 at 960,761", "legend ADI over the bottom pointer's sweep"},
-    {"korvan_right", "Attitude Indicator", "bitmap 1085 at 960,761", "legend ADI over the bottom pointer's sweep"},
-    {"korvan_right", "Low Altitude Caution Light", "bitmap 1074 at 960,761", "legend LOW ALT over the bottom pointer's sweep"},
-    {"korvan_right", "Low Altitude Caution Light", "bitmap 1085 at 960,761", "legend LOW ALT over the bottom pointer's sweep"},
-    {"korvan_right", "(1225,836 106x106)", "", "mode selector: face wider than its frame"},
+    {"korvan_right", "Attitude Indicator", "bitmap 1074 at 960,761", "legend ADI within the marker's turning circle"},
+    {"korvan_right", "Attitude Indicator", "bitmap 1085 at 960,761", "legend ADI within the lit marker's turning circle"},
+    {"korvan_right", "Low Altitude Caution Light", "bitmap 1074 at 960,761", "legend LOW ALT within the marker's turning circle"},
+    {"korvan_right", "Low Altitude Caution Light", "bitmap 1085 at 960,761", "legend LOW ALT within the lit marker's turning circle"},
+    // The flight officer's bottom pointer's dial lands on the indicator's day
+    // face (a static holding its pivot), without room for a numeral.
     {"korvan_right", "face 1073 dial at 61,1", "", "attitude bottom pointer: its dial on the day face, no numeral fits"},
-    {"korvan_right", "face 1000 dial at 539,722", "", "cabin pressure: points on and past the frame, two numerals fit"},
 };
 bool known_layout_fault(const std::string& module, const std::string& what, const std::string& over = "") {
     for (const KnownLayoutFault& k : kKnownLayoutFaults)
