@@ -109,8 +109,9 @@ std::string Workbench::values_json(kvhost::Gauge& g) {
 }
 
 std::string Workbench::outcome_json(kvhost::Gauge& g, const std::string& action, const Snapshot& before,
-                                    std::optional<Point> at) {
+                                    std::optional<Point> at, const std::vector<Change>& first) {
     std::vector<std::string> changes;
+    for (const Change& c : first) changes.push_back(change_json(c));
     for (const Change& c : changes_since(host_, before)) changes.push_back(change_json(c));
     std::string tip = "null";
     if (at)
@@ -201,12 +202,18 @@ std::string Workbench::set_value(const std::string& module, const std::string& g
     for (const Use& u : shown(g).uses) listed = listed || (u.kind == kind && u.name == s.name);
     if (!listed) throw Refused(404, "gauge " + std::string(g.name()) + " does not use " + describe(s));
     const Snapshot before = snapshot(host_);
-    if (s.kind == Setting::kCell)
+    std::vector<Change> set;  // a named variable set here is no write of the gauge's: said first
+    if (s.kind == Setting::kCell) {
         host_.set_cell(s.name, s.value);
-    else
+    } else {
+        Change c{Change::kNamed, s.name, host_.named(s.name).value_or(0), s.value, {}, 0, false};
+        for (const Use& u : shown(g).uses)
+            if (u.kind == "named" && u.name == s.name) c.units = u.type;
+        set.push_back(c);
         host_.set_named(s.name, s.value);
+    }
     refresh(g);
-    return outcome_json(g, "set " + name + "=" + text_of(s.value), before, std::nullopt);
+    return outcome_json(g, "set " + name + "=" + text_of(s.value), before, std::nullopt, set);
 }
 
 std::string Workbench::tooltip(const std::string& module, const std::string& gauge, const std::string& x,

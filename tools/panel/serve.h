@@ -81,7 +81,7 @@ private:
     void refresh(kvhost::Gauge& g);
     std::string values_json(kvhost::Gauge& g);
     std::string outcome_json(kvhost::Gauge& g, const std::string& action, const Snapshot& before,
-                             std::optional<Point> at);
+                             std::optional<Point> at, const std::vector<Change>& first = {});
 
     kvhost::Host host_;
     kvhost::Tracer tracer_{host_};
