@@ -19,7 +19,7 @@ using kvpanel_tool::Workbench;
 class WorkbenchTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        bench_ = std::make_unique<Workbench>(std::vector<std::string>{"panel", "wheel"});
+        bench_ = std::make_unique<Workbench>(std::vector<std::string>{"panel", "wheel", "left"});
         server_ = std::make_unique<httplib::Server>();
         kvpanel_tool::mount(*server_, *bench_);
         port_ = server_->bind_to_any_port("127.0.0.1");
@@ -34,23 +34,33 @@ protected:
         bench_.reset();
     }
 
-    static httplib::Result post(const std::string& path, const httplib::Params& params,
-                                httplib::Headers headers = {{"X-Korvan-Workbench", "1"}}) {
-        httplib::Client c("127.0.0.1", port_);
-        return c.Post(path.c_str(), headers, params);
+    // The answer to a request; a request that got none throws. The first
+    // request for a gauge finds what it uses, which takes seconds on a busy
+    // machine.
+    static httplib::Response answer(httplib::Result r) {
+        if (!r) throw std::runtime_error("no answer: " + httplib::to_string(r.error()));
+        return *r;
     }
-    static httplib::Result get(const std::string& path, httplib::Headers headers = {}) {
+    static httplib::Client client() {
         httplib::Client c("127.0.0.1", port_);
-        return c.Get(path.c_str(), headers);
+        c.set_read_timeout(120, 0);
+        return c;
     }
-    static httplib::Result pointer(const std::string& module, const std::string& gauge, const std::string& event,
+    static httplib::Response post(const std::string& path, const httplib::Params& params,
+                                  httplib::Headers headers = {{"X-Korvan-Workbench", "1"}}) {
+        return answer(client().Post(path.c_str(), headers, params));
+    }
+    static httplib::Response get(const std::string& path, httplib::Headers headers = {}) {
+        return answer(client().Get(path.c_str(), headers));
+    }
+    static httplib::Response pointer(const std::string& module, const std::string& gauge, const std::string& event,
                                    const std::string& x = "", const std::string& y = "") {
         httplib::Params p{{"module", module}, {"gauge", gauge}, {"event", event}};
         if (!x.empty()) p.emplace("x", x);
         if (!y.empty()) p.emplace("y", y);
         return post("/api/pointer", p);
     }
-    static httplib::Result set(const std::string& gauge, const std::string& name, const std::string& value) {
+    static httplib::Response set(const std::string& gauge, const std::string& name, const std::string& value) {
         return post("/api/value", {{"module", "korvan_panel"}, {"gauge", gauge}, {"name", name}, {"value", value}});
     }
     static double cell(const std::string& name) {
@@ -88,37 +98,59 @@ constexpr const char* kStarterY = "828";
 
 TEST_F(WorkbenchTest, AClickWritesTheSwitchCellAndRedrawsThePicture) {
     const auto gauge = get("/api/gauge?module=korvan_panel&gauge=oh_up");
-    ASSERT_TRUE(gauge);
-    ASSERT_EQ(gauge->status, 200) << gauge->body;
-    EXPECT_NE(gauge->body.find("\"name\":\"i138SwOhUpVar\""), std::string::npos);
+    ASSERT_EQ(gauge.status, 200) << gauge.body;
+    EXPECT_NE(gauge.body.find("\"name\":\"i138SwOhUpVar\""), std::string::npos);
     const auto day = get("/api/picture?module=korvan_panel&gauge=oh_up");
-    ASSERT_EQ(day->status, 200);
-    EXPECT_EQ(day->get_header_value("Content-Type"), "image/png");
-    EXPECT_EQ(day->body.substr(1, 3), "PNG");
+    ASSERT_EQ(day.status, 200);
+    EXPECT_EQ(day.get_header_value("Content-Type"), "image/png");
+    EXPECT_EQ(day.body.substr(1, 3), "PNG");
 
     const auto r = pointer("korvan_panel", "oh_up", "click", kGeneratorX, kGeneratorY);
-    ASSERT_TRUE(r);
-    ASSERT_EQ(r->status, 200) << r->body;
-    EXPECT_NE(r->body.find("\"text\":\"cell i138SwOhUpVar 0 -> 1\""), std::string::npos) << r->body;
-    EXPECT_NE(r->body.find("\"tooltip\":\"Generator 1 Switch\""), std::string::npos) << r->body;
-    EXPECT_NE(r->body.find("\"i138SwOhUpVar\":1"), std::string::npos) << r->body;
+    ASSERT_EQ(r.status, 200) << r.body;
+    EXPECT_NE(r.body.find("\"text\":\"cell i138SwOhUpVar 0 -> 1\""), std::string::npos) << r.body;
+    EXPECT_NE(r.body.find("\"tooltip\":\"Generator 1 Switch\""), std::string::npos) << r.body;
+    EXPECT_NE(r.body.find("\"i138SwOhUpVar\":1"), std::string::npos) << r.body;
     EXPECT_EQ(cell("i138SwOhUpVar"), 1);
-    EXPECT_NE(get("/api/picture?module=korvan_panel&gauge=oh_up")->body, day->body);
+    EXPECT_NE(get("/api/picture?module=korvan_panel&gauge=oh_up").body, day.body);
 
     // Its other half turns it back.
     pointer("korvan_panel", "oh_up", "click", "367", kGeneratorY);
     EXPECT_EQ(cell("i138SwOhUpVar"), 0);
 }
 
+// The table holds every cell the gauge connects, those no change from rest
+// shows among them, but not those of another gauge it connects for it.
+TEST_F(WorkbenchTest, TheTableListsTheCellsTheGaugeConnects) {
+    const auto table = [](const std::string& module, const std::string& gauge) {
+        return get("/api/gauge?module=" + module + "&gauge=" + gauge).body;
+    };
+    const std::string left = table("left", "Main"), up = table("panel", "oh_up"), dn = table("panel", "oh_dn");
+    EXPECT_NE(left.find("{\"kind\":\"cell\",\"name\":\"fAileronTrimVar\""), std::string::npos) << left;
+    EXPECT_NE(dn.find("\"name\":\"b001SwOhDnVar\""), std::string::npos);
+    EXPECT_EQ(up.find("\"name\":\"b001SwOhDnVar\""), std::string::npos);
+    const auto r = post("/api/value", {{"module", "left"}, {"gauge", "Main"}, {"name", "fAileronTrimVar"}, {"value", "2"}});
+    ASSERT_EQ(r.status, 200) << r.body;
+    EXPECT_EQ(cell("fAileronTrimVar"), 2);
+    post("/api/value", {{"module", "left"}, {"gauge", "Main"}, {"name", "fAileronTrimVar"}, {"value", "0"}});
+}
+
+// A gauge that writes its named variables on every update logs only those
+// an action changed.
+TEST_F(WorkbenchTest, NamedVariablesRewrittenUnchangedAreNotLogged) {
+    const auto r = pointer("panel", "aux_right", "move", "5", "5");
+    ASSERT_EQ(r.status, 200) << r.body;
+    EXPECT_EQ(r.body.find("\"kind\":\"named\""), std::string::npos) << r.body;
+}
+
 TEST_F(WorkbenchTest, PressAndHoldHoldsThroughRepeatsAndDropsOnRelease) {
-    ASSERT_EQ(pointer("panel", "oh_dn", "move", kStarterX, kStarterY)->status, 200);
-    ASSERT_EQ(pointer("panel", "oh_dn", "press", kStarterX, kStarterY)->status, 200);
+    ASSERT_EQ(pointer("panel", "oh_dn", "move", kStarterX, kStarterY).status, 200);
+    ASSERT_EQ(pointer("panel", "oh_dn", "press", kStarterX, kStarterY).status, 200);
     EXPECT_EQ(cell("b001SwOhDnVar"), 1);
-    for (int i = 0; i < 3; ++i) ASSERT_EQ(pointer("panel", "oh_dn", "repeat")->status, 200);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(pointer("panel", "oh_dn", "repeat").status, 200);
     EXPECT_EQ(cell("b001SwOhDnVar"), 1);
     const auto r = pointer("panel", "oh_dn", "release", kStarterX, kStarterY);
-    ASSERT_EQ(r->status, 200);
-    EXPECT_NE(r->body.find("cell b001SwOhDnVar 1 -> 0"), std::string::npos) << r->body;
+    ASSERT_EQ(r.status, 200);
+    EXPECT_NE(r.body.find("cell b001SwOhDnVar 1 -> 0"), std::string::npos) << r.body;
 
     // Dragged off the switch while held, it drops too.
     pointer("panel", "oh_dn", "press", kStarterX, kStarterY);
@@ -129,38 +161,38 @@ TEST_F(WorkbenchTest, PressAndHoldHoldsThroughRepeatsAndDropsOnRelease) {
 }
 
 TEST_F(WorkbenchTest, ValuesSetFromTheTableShowInThePictureAndTheLog) {
-    const std::string before = get("/api/picture?module=panel&gauge=oh_up")->body;
+    const std::string before = get("/api/picture?module=panel&gauge=oh_up").body;
     const auto r = set("oh_up", "f133SwOhUpVar", "0.75");
-    ASSERT_EQ(r->status, 200) << r->body;
-    EXPECT_NE(r->body.find("cell f133SwOhUpVar 0 -> 0.75"), std::string::npos) << r->body;
-    EXPECT_NE(get("/api/picture?module=panel&gauge=oh_up")->body, before);
+    ASSERT_EQ(r.status, 200) << r.body;
+    EXPECT_NE(r.body.find("cell f133SwOhUpVar 0 -> 0.75"), std::string::npos) << r.body;
+    EXPECT_NE(get("/api/picture?module=panel&gauge=oh_up").body, before);
 
     // A named variable the gauge writes, set by hand, is logged as set.
     const auto n = set("oh_up", "named:b129OhUpVar_Cov", "1");
-    ASSERT_EQ(n->status, 200) << n->body;
-    EXPECT_NE(n->body.find("named b129OhUpVar_Cov = 1 bool"), std::string::npos) << n->body;
+    ASSERT_EQ(n.status, 200) << n.body;
+    EXPECT_NE(n.body.find("named b129OhUpVar_Cov = 1 bool"), std::string::npos) << n.body;
     set("oh_up", "f133SwOhUpVar", "0");
 }
 
 TEST_F(WorkbenchTest, LightingLevelsSetEveryLightingCellAndDrawTheNight) {
-    const std::string day = get("/api/picture?module=panel&gauge=oh_up")->body;
+    const std::string day = get("/api/picture?module=panel&gauge=oh_up").body;
     const auto r = post("/api/light", {{"level", "2"}});
-    ASSERT_EQ(r->status, 200) << r->body;
+    ASSERT_EQ(r.status, 200) << r.body;
     EXPECT_EQ(cell("iNightVar"), 2);
     EXPECT_EQ(cell("bWheelNightVar"), 1);  // another module's lighting cell
-    EXPECT_NE(get("/api/picture?module=panel&gauge=oh_up")->body, day);
-    ASSERT_EQ(post("/api/light", {{"level", "0"}})->status, 200);
+    EXPECT_NE(get("/api/picture?module=panel&gauge=oh_up").body, day);
+    ASSERT_EQ(post("/api/light", {{"level", "0"}}).status, 200);
     EXPECT_EQ(cell("iNightVar"), 0);
     EXPECT_EQ(cell("bWheelNightVar"), 0);
-    EXPECT_EQ(get("/api/picture?module=panel&gauge=oh_up")->body, day);
+    EXPECT_EQ(get("/api/picture?module=panel&gauge=oh_up").body, day);
 }
 
 TEST_F(WorkbenchTest, BadRequestsAreRefusedAndChangeNothing) {
     // Something held that a bad request could undo: a switch on, a needle off
     // its rest and the starter pressed.
-    ASSERT_EQ(pointer("panel", "oh_up", "click", kGeneratorX, kGeneratorY)->status, 200);
-    ASSERT_EQ(set("oh_up", "f133SwOhUpVar", "0.5")->status, 200);
-    ASSERT_EQ(pointer("panel", "oh_dn", "press", kStarterX, kStarterY)->status, 200);
+    ASSERT_EQ(pointer("panel", "oh_up", "click", kGeneratorX, kGeneratorY).status, 200);
+    ASSERT_EQ(set("oh_up", "f133SwOhUpVar", "0.5").status, 200);
+    ASSERT_EQ(pointer("panel", "oh_dn", "press", kStarterX, kStarterY).status, 200);
     const std::string was = everything();
 
     const httplib::Params up{{"module", "panel"}, {"gauge", "oh_up"}};
@@ -170,7 +202,7 @@ TEST_F(WorkbenchTest, BadRequestsAreRefusedAndChangeNothing) {
     };
     struct Case {
         const char* what;
-        std::function<httplib::Result()> send;
+        std::function<httplib::Response()> send;
         int status;
         const char* says;
     };
@@ -225,16 +257,15 @@ TEST_F(WorkbenchTest, BadRequestsAreRefusedAndChangeNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const httplib::Result r = c.send();
-        ASSERT_TRUE(r) << httplib::to_string(r.error());
-        EXPECT_EQ(r->status, c.status) << r->body;
-        EXPECT_EQ(r->get_header_value("Content-Type"), "application/json");
-        EXPECT_NE(r->body.find(c.says), std::string::npos) << r->body;
+        const httplib::Response r = c.send();
+        EXPECT_EQ(r.status, c.status) << r.body;
+        EXPECT_EQ(r.get_header_value("Content-Type"), "application/json");
+        EXPECT_NE(r.body.find(c.says), std::string::npos) << r.body;
         EXPECT_EQ(everything(), was);
     }
     // The starter is still held: its release is the first to drop it.
     const auto r = pointer("panel", "oh_dn", "release", kStarterX, kStarterY);
-    EXPECT_NE(r->body.find("cell b001SwOhDnVar 1 -> 0"), std::string::npos) << r->body;
+    EXPECT_NE(r.body.find("cell b001SwOhDnVar 1 -> 0"), std::string::npos) << r.body;
 }
 
 }  // namespace

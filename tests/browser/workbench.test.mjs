@@ -13,7 +13,7 @@ const puppeteer = await import('puppeteer-core').then((m) => m.default, () => {
 
 const panel = process.env.KORVAN_PANEL;
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
-const WAIT_MS = 15000;
+const WAIT_MS = 45000;  // the first look at a gauge finds what it uses: seconds on a busy machine
 
 let server, url, browser, page;
 const pageErrors = [];

@@ -74,15 +74,44 @@ kvhost::Gauge& Workbench::find(const std::string& module, const std::string& gau
     return *g;
 }
 
+const std::vector<Use>& Workbench::found(kvhost::Gauge& g) {
+    Shown& s = shown_[&g];
+    // What `cells` lists, found on fresh hosts of their own: this one's cells
+    // stay as they are.
+    if (!s.found) s.found = discover(g.module().name(), g.name());
+    return *s.found;
+}
+
 Workbench::Shown& Workbench::shown(kvhost::Gauge& g) {
     Shown& s = shown_[&g];
-    if (!s.discovered) {
-        // What `cells` lists, found on fresh hosts of their own: this one's
-        // cells stay as they are.
-        for (Use& u : discover(g.module().name(), g.name()))
-            if (is_table_entry(u)) s.uses.push_back(std::move(u));
-        s.discovered = true;
+    if (s.tabled) return s;
+    std::set<std::string> listed;
+    for (const Use& u : found(g))
+        if (is_table_entry(u)) {
+            s.uses.push_back(u);
+            if (u.kind == "cell") listed.insert(u.name);
+        }
+    // Cells the gauge connects that no change from rest showed: listed too,
+    // unless another gauge of the module connects or uses them (a gauge may
+    // connect the cells of another, as the upper overhead panel does the
+    // lower's).
+    std::vector<std::string> unseen;
+    for (const std::string& name : tracer_.usage(&g).connected_cells)
+        if (!listed.count(name)) unseen.push_back(name);
+    if (!unseen.empty()) {
+        std::set<std::string> others;
+        for (kvhost::Gauge* other : g.module().gauges()) {
+            if (other == &g) continue;
+            const std::set<std::string>& connected = tracer_.usage(other).connected_cells;
+            others.insert(connected.begin(), connected.end());
+            for (const Use& u : found(*other))
+                if (u.kind == "cell") others.insert(u.name);
+        }
+        for (const std::string& name : unseen)
+            if (!others.count(name))
+                s.uses.push_back({"cell", name, cell_type(name), {}, {}, is_lighting_cell(name), {}});
     }
+    s.tabled = true;
     return s;
 }
 
@@ -108,11 +137,41 @@ std::string Workbench::values_json(kvhost::Gauge& g) {
     return out + "}";
 }
 
-std::string Workbench::outcome_json(kvhost::Gauge& g, const std::string& action, const Snapshot& before,
+Workbench::Before Workbench::mark() {
+    Before b{snapshot(host_), {}};
+    for (const std::string& name : host_.named_names()) b.named[name] = *host_.named(name);
+    return b;
+}
+
+std::vector<Change> Workbench::news(const Before& before) {
+    // A gauge may write its named variables on every update: each is said
+    // once, with its last value, and only when that differs from before.
+    std::vector<Change> out;
+    std::map<std::string, size_t> named_at;
+    for (const Change& c : changes_since(host_, before.snapshot)) {
+        if (c.kind != Change::kNamed) {
+            out.push_back(c);
+            continue;
+        }
+        const auto [at, fresh] = named_at.emplace(c.name, out.size());
+        if (fresh)
+            out.push_back(c);
+        else
+            out[at->second] = c;
+    }
+    std::erase_if(out, [&](const Change& c) {
+        if (c.kind != Change::kNamed) return false;
+        const auto was = before.named.find(c.name);
+        return was != before.named.end() && was->second == c.value;
+    });
+    return out;
+}
+
+std::string Workbench::outcome_json(kvhost::Gauge& g, const std::string& action, const Before& before,
                                     std::optional<Point> at, const std::vector<Change>& first) {
     std::vector<std::string> changes;
     for (const Change& c : first) changes.push_back(change_json(c));
-    for (const Change& c : changes_since(host_, before)) changes.push_back(change_json(c));
+    for (const Change& c : news(before)) changes.push_back(change_json(c));
     std::string tip = "null";
     if (at)
         if (const auto t = g.tooltip(at->x, at->y)) tip = json_string(*t);
@@ -166,7 +225,7 @@ std::string Workbench::pointer(const std::string& module, const std::string& gau
     else if (event == "move" || event == "press" || event == "drag" || event == "click")
         throw Refused(400, event + " needs a point (x and y)");
     shown(g);  // the table is known before anything changes
-    const Snapshot before = snapshot(host_);
+    const Before before = mark();
     if (event == "move") {
         g.move(at->x, at->y);
     } else if (event == "press") {
@@ -201,7 +260,7 @@ std::string Workbench::set_value(const std::string& module, const std::string& g
     bool listed = false;
     for (const Use& u : shown(g).uses) listed = listed || (u.kind == kind && u.name == s.name);
     if (!listed) throw Refused(404, "gauge " + std::string(g.name()) + " does not use " + describe(s));
-    const Snapshot before = snapshot(host_);
+    const Before before = mark();
     std::vector<Change> set;  // a named variable set here is no write of the gauge's: said first
     if (s.kind == Setting::kCell) {
         host_.set_cell(s.name, s.value);
@@ -227,14 +286,14 @@ std::string Workbench::tooltip(const std::string& module, const std::string& gau
 std::string Workbench::set_light(const std::string& level) {
     if (level != "0" && level != "1" && level != "2")
         throw Refused(400, "lighting level takes 0, 1 or 2, not '" + level + "'");
-    const Snapshot before = snapshot(host_);
+    const Before before = mark();
     light_ = level[0] - '0';
     for (const std::string& name : host_.requested_cells())
         if (is_lighting_cell(name)) host_.set_cell(name, lighting_value(name, light_));
     for (const std::string& file : order_)
         for (kvhost::Gauge* g : modules_[file]->gauges()) refresh(*g);
     std::vector<std::string> changes;
-    for (const Change& c : changes_since(host_, before)) changes.push_back(change_json(c));
+    for (const Change& c : news(before)) changes.push_back(change_json(c));
     return "{\"action\":" + json_string("light " + level) + ",\"light\":" + std::to_string(light_) +
            ",\"changes\":" + object_list(changes) + "}";
 }

@@ -69,18 +69,28 @@ public:
 
 private:
     struct Shown {
-        bool discovered = false;
-        std::vector<Use> uses;  // cells and named variables, as `cells` lists them
+        std::optional<std::vector<Use>> found;  // everything `cells` lists
+        bool tabled = false;
+        std::vector<Use> uses;  // the table: cells and named variables
         std::string key;        // what the picture showed when `version` was counted
         int64_t version = 0;
     };
     kvhost::Gauge& find(const std::string& module, const std::string& gauge);
+    const std::vector<Use>& found(kvhost::Gauge& g);
+    // The gauge's table, made on first use.
     Shown& shown(kvhost::Gauge& g);
     // Updates the gauge until it rests and counts a new picture version when
     // it shows something else.
     void refresh(kvhost::Gauge& g);
     std::string values_json(kvhost::Gauge& g);
-    std::string outcome_json(kvhost::Gauge& g, const std::string& action, const Snapshot& before,
+    // What the host holds before an action, and what the action changed.
+    struct Before {
+        Snapshot snapshot;
+        std::map<std::string, double> named;
+    };
+    Before mark();
+    std::vector<Change> news(const Before& before);
+    std::string outcome_json(kvhost::Gauge& g, const std::string& action, const Before& before,
                              std::optional<Point> at, const std::vector<Change>& first = {});
 
     kvhost::Host host_;

@@ -114,7 +114,8 @@ function buildTable(info) {
     tr.dataset.key = row.key;
     tr.classList.toggle('lighting', row.lighting);
     const use = [row.reads.length ? `reads: ${row.reads.join(', ')}` : '',
-                 row.writes.length ? `writes: ${row.writes.join('; ')}` : ''].filter(Boolean).join(' \u2014 ');
+                 row.writes.length ? `writes: ${row.writes.join('; ')}` : ''].filter(Boolean).join(' \u2014 ') ||
+                'connected (no change from rest shows it)';
     const name = document.createElement('td');
     name.textContent = row.kind === 'named' ? `named ${row.name}` : row.name;
     const type = document.createElement('td');
