@@ -29,7 +29,7 @@ function startServer() {
     });
     server.stderr.on('data', (d) => { err += d; });
     server.on('exit', (code) => reject(new Error(`korvan-panel serve ended (${code}): ${err}`)));
-    setTimeout(() => reject(new Error(`no address printed: ${out} ${err}`)), WAIT_MS);
+    setTimeout(() => reject(new Error(`no address printed: ${out} ${err}`)), WAIT_MS).unref();
   });
 }
 
