@@ -238,8 +238,6 @@ TEST_F(WorkbenchTest, BadRequestsAreRefusedAndChangeNothing) {
         {"simulator variable", [] { return set("oh_up", "sim:12", "1"); }, 400, "only cells and named"},
         {"lighting level 3", [] { return post("/api/light", {{"level", "3"}}); }, 400, "0, 1 or 2, not '3'"},
         {"lighting level 1.0", [] { return post("/api/light", {{"level", "1.0"}}); }, 400, "not '1.0'"},
-        {"tooltip off the gauge", [] { return get("/api/tooltip?module=panel&gauge=oh_up&x=3&y=1200"); }, 400,
-         "outside gauge"},
         {"change without the page's header",
          [&] { return post("/api/pointer", with(up, {{"event", "click"}, {"x", "404"}, {"y", "714"}}), {}); }, 403,
          "from the workbench page only"},

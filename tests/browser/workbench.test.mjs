@@ -69,9 +69,21 @@ function waitCell(name, value) {
 
 // A point of the gauge in design pixels as a point of the viewport.
 async function at(x, y) {
-  const box = await (await page.$('#picture')).boundingBox();
-  return { x: box.x + (x + 0.5) * box.width / 1600, y: box.y + (y + 0.5) * box.height / 1200 };
+  const img = await page.$('#picture');
+  const box = await img.boundingBox();
+  const [w, h] = await img.evaluate((i) => [i.naturalWidth, i.naturalHeight]);
+  return { x: box.x + (x + 0.5) * box.width / w, y: box.y + (y + 0.5) * box.height / h };
 }
+
+async function open(module, gauge) {
+  const version = await page.$eval('#picture', (img) => img.dataset.loaded || '');
+  await page.click(`nav button[data-module="${module}"][data-gauge="${gauge}"]`);
+  await page.waitForFunction((m, g) => location.hash === `#${m}/${g}`, { timeout: WAIT_MS }, module, gauge);
+  await newPicture(version);
+}
+
+// The pointer events the page sends, in order.
+const sent = [];
 
 before(async () => {
   assert.ok(panel, 'KORVAN_PANEL names the korvan-panel binary');
@@ -85,6 +97,9 @@ before(async () => {
   page = await browser.newPage();
   await page.setViewport({ width: 2400, height: 1500 });
   page.on('pageerror', (e) => pageErrors.push(e.message));
+  page.on('request', (r) => {
+    if (r.url().endsWith('/api/pointer')) sent.push(new URLSearchParams(r.postData()).get('event'));
+  });
 });
 
 after(async () => {
@@ -157,6 +172,36 @@ test('night lighting sets the lighting cell and dims the picture', async () => {
   await newPicture(version);
   assert.notEqual(await pictureSum(), before);
   assert.match(await page.$eval('#log', (l) => l.textContent), /light 1: .*cell iNightVar 0 -> 1/);
+});
+
+test('holding the starter switch repeats until it is released', async () => {
+  await open('korvan_panel', 'oh_dn');
+  const p = await at(108, 828);
+  await page.mouse.move(p.x, p.y);
+  await page.mouse.down();
+  await waitCell('b001SwOhDnVar', '1');
+  await new Promise((r) => setTimeout(r, 900));
+  await page.mouse.up();
+  await waitCell('b001SwOhDnVar', '0');
+  const press = sent.lastIndexOf('press'), release = sent.lastIndexOf('release');
+  assert.ok(press >= 0 && release > press, `press, then release: ${sent}`);
+  assert.ok(sent.slice(press, release).includes('repeat'), `repeats while held: ${sent.slice(press)}`);
+  const count = sent.length;
+  await new Promise((r) => setTimeout(r, 500));
+  assert.ok(!sent.slice(count).includes('repeat'), `no repeats after the release: ${sent.slice(count)}`);
+  assert.match(await page.$eval('#log', (l) => l.textContent), /release 108,828: cell b001SwOhDnVar 1 -> 0/);
+});
+
+test('dragging the flap lever sends its key event', async () => {
+  await open('korvan_panel', 'flaps');
+  const from = await at(40, 100), to = await at(40, 200);
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  await page.mouse.move(to.x, to.y, { steps: 5 });
+  await page.mouse.up();
+  await page.waitForFunction(() => /drag 40,\d+: key 0x100a2 \d+/.test(document.getElementById('log').textContent),
+    { timeout: WAIT_MS });
+  assert.ok(sent.includes('drag'));
 });
 
 test('the page raised no script errors', () => {

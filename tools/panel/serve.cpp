@@ -275,14 +275,6 @@ std::string Workbench::set_value(const std::string& module, const std::string& g
     return outcome_json(g, "set " + name + "=" + text_of(s.value), before, std::nullopt, set);
 }
 
-std::string Workbench::tooltip(const std::string& module, const std::string& gauge, const std::string& x,
-                               const std::string& y) {
-    kvhost::Gauge& g = find(module, gauge);
-    const Point p = gauge_point(g, x, y);
-    const auto t = g.tooltip(p.x, p.y);
-    return std::string("{\"tooltip\":") + (t ? json_string(*t) : "null") + "}";
-}
-
 std::string Workbench::set_light(const std::string& level) {
     if (level != "0" && level != "1" && level != "2")
         throw Refused(400, "lighting level takes 0, 1 or 2, not '" + level + "'");
@@ -379,10 +371,6 @@ void mount(httplib::Server& server, Workbench& bench) {
                }));
     server.Get("/api/gauge", guarded([&](const httplib::Request& req, httplib::Response& res) {
                    json(res, bench.gauge_json(param(req, "module"), param(req, "gauge")));
-               }));
-    server.Get("/api/tooltip", guarded([&](const httplib::Request& req, httplib::Response& res) {
-                   json(res, bench.tooltip(param(req, "module"), param(req, "gauge"), param(req, "x"),
-                                           param(req, "y")));
                }));
     server.Get("/api/picture", guarded([&](const httplib::Request& req, httplib::Response& res) {
                    res.set_content(bench.picture(param(req, "module"), param(req, "gauge")), "image/png");

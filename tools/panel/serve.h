@@ -54,9 +54,6 @@ public:
     // Sets one cell or named variable (`named:NAME`) of the gauge's table.
     std::string set_value(const std::string& module, const std::string& gauge, const std::string& name,
                           const std::string& value);
-    // The tooltip at a point, changing nothing.
-    std::string tooltip(const std::string& module, const std::string& gauge, const std::string& x,
-                        const std::string& y);
     // Lighting level 0 (day), 1 or 2 (night): every lighting cell of every
     // module, and night pictures at 1 and 2.
     std::string set_light(const std::string& level);

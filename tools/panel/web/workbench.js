@@ -12,7 +12,7 @@ const bench = {
   module: null, gauge: null, info: null, version: -1, light: 0,
   queue: Promise.resolve(),
   waiting: null,       // a queued move or drag not sent yet: later ones replace its point
-  held: false, repeatTimer: null, lastPoint: null,
+  held: false, repeatTimer: null, repeating: false, lastPoint: null,
 };
 
 function say(text, error) {
@@ -197,6 +197,13 @@ function act(event, at) {
   });
 }
 
+// Any other event keeps its place: a move or drag queued before it is no
+// longer moved on.
+function actInOrder(event, at) {
+  bench.waiting = null;
+  return enqueue(() => act(event, at));
+}
+
 // Moves and drags coalesce: while one waits its turn, a later one only moves
 // its point.
 function actLatest(event, at) {
@@ -235,7 +242,7 @@ function startRepeats() {
     bench.repeatTimer = setInterval(() => {
       if (!bench.repeating) {
         bench.repeating = true;
-        enqueue(() => act('repeat', null).finally(() => { bench.repeating = false; }));
+        actInOrder('repeat', null).finally(() => { bench.repeating = false; });
       }
     }, REPEAT_EVERY_MS);
   }, REPEAT_DELAY_MS);
@@ -256,7 +263,7 @@ function wirePointer() {
     img.setPointerCapture(e.pointerId);
     const at = pointOf(e);
     bench.held = true;
-    enqueue(() => act('press', at));
+    actInOrder('press', at);
     startRepeats();
   });
   const up = (e) => {
@@ -264,7 +271,7 @@ function wirePointer() {
     bench.held = false;
     stopRepeats();
     const at = pointOf(e);
-    enqueue(() => act('release', at));
+    actInOrder('release', at);
   };
   img.addEventListener('pointerup', up);
   img.addEventListener('pointercancel', up);
@@ -272,7 +279,7 @@ function wirePointer() {
     if (!bench.info || bench.held) return;
     showTip(null);
     $('pointer-at').textContent = '';
-    enqueue(() => act('leave', null));
+    actInOrder('leave', null);
   });
 }
 
