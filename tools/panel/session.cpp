@@ -145,7 +145,10 @@ kvhost::Gauge& gauge_of(kvhost::Module& m, const std::string& name) {
 }
 
 std::pair<int32_t, int32_t> extent(kvhost::Gauge& g) {
-    auto [w, h] = g.design_size();
+    // Plain variables, not a structured binding: lambdas capture these
+    // with every compiler the project builds with.
+    const std::pair<int32_t, int32_t> design = g.design_size();
+    int32_t w = design.first, h = design.second;
     auto grow = [&](int32_t x, int32_t y, int32_t aw, int32_t ah) {
         if (aw <= 0 || ah <= 0) return;
         w = static_cast<int32_t>(std::clamp<int64_t>(int64_t(x) + aw, w, kvhost::kMaxBitmapSide));

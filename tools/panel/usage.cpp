@@ -254,7 +254,8 @@ void exercise(const std::string& module, const std::string& gauge, size_t i, Col
             step("repeat", [&] { g.repeat(); });
         }
         if (ev & kv::kEvDrag) {
-            const auto [w, hgt] = extent(g);
+            const std::pair<int32_t, int32_t> size = extent(g);
+            const int32_t w = size.first, hgt = size.second;
             step("drag", [&] {
                 const Point path[] = {
                     {p.x, a.y},   {p.x, 0}, {p.x, hgt - 1}, {p.x, int32_t(a.y + a.height - 1)}, {0, p.y},
