@@ -6,7 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build pkg-config libcairo2-dev libgtest-dev libgmock-dev libbenchmark-dev
-          g++-mingw-w64-i686 binutils-mingw-w64-i686 valgrind clang libclang-rt-14-dev)
+          g++-mingw-w64-i686 binutils-mingw-w64-i686 valgrind clang libclang-rt-14-dev libcpp-httplib-dev chromium)
+# The browser test's driver comes from npm: Debian's Node.js where there is none.
+command -v npm >/dev/null || packages+=(nodejs npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -16,6 +18,11 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The browser test's packages, as locked in tests/browser/package-lock.json.
+if [[ ! tests/browser/node_modules/.package-lock.json -nt tests/browser/package-lock.json ]]; then
+  (cd tests/browser && npm ci --no-audit --no-fund)
 fi
 
 cmake --preset native

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/panel/panel.h"
+#include "tools/panel/serve.h"
 
 namespace kvpanel_tool {
 namespace {
@@ -45,6 +46,10 @@ a point outside the gauge is refused.
                                        (hover also prints the tooltip there)
   tooltip MODULE GAUGE X Y [SET...]    print the tooltip at X Y
   run MODULE GAUGE SCRIPT [SET...]     replay a scenario file (below)
+  serve [--port N] [MODULE...]         the workbench: a web page on 127.0.0.1 (a free
+                                       port unless given; the address is printed) on
+                                       which the gauges of MODULE (default: every
+                                       module built) are operated live
   previews OUTDIR MODULE...            render every gauge at lighting levels 0 and 1 into
                                        OUTDIR/<module>/<gauge>-day.png and -night.png
                                        (and at level 2 into -night2.png for panels
@@ -87,20 +92,7 @@ Exit status: 0 done, 1 an expectation failed, 2 bad input (one line on stderr).
 )";
 
 void print_changes(kvhost::Host& h, const Snapshot& before, std::ostream& out) {
-    for (const Change& c : changes_since(h, before)) {
-        switch (c.kind) {
-            case Change::kCell:
-                out << "cell " << c.name << " " << text_of(c.before) << " -> " << text_of(c.value) << "\n";
-                break;
-            case Change::kNamed:
-                out << "named " << c.name << " = " << text_of(c.value) << " " << c.units << "\n";
-                break;
-            case Change::kKey:
-                out << "key 0x" << std::hex << c.id << std::dec << " " << text_of(c.value) << "\n";
-                break;
-            case Change::kWindow: out << "window " << (c.open ? "open " : "close ") << c.id << "\n"; break;
-        }
-    }
+    for (const Change& c : changes_since(h, before)) out << change_text(c) << "\n";
 }
 
 // Settings and --light off `args` from `from`; any other option is refused.
@@ -332,6 +324,16 @@ int run(const std::vector<std::string>& args) {
                       << g->areas().size() << " areas\n";
         }
         return 0;
+    }
+    if (cmd == "serve") {
+        std::vector<std::string> declared;
+        std::string list = KORVAN_DECLARED_MODULES;
+        for (size_t from = 0; from < list.size();) {
+            const size_t comma = std::min(list.find(',', from), list.size());
+            declared.push_back(list.substr(from, comma - from));
+            from = comma + 1;
+        }
+        return serve(std::vector<std::string>(args.begin() + 1, args.end()), declared);
     }
     if (cmd == "previews") {
         need(args, 3, "previews OUTDIR MODULE...");

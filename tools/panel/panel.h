@@ -29,6 +29,12 @@ struct Failed : std::runtime_error {
 double number(const std::string& text, const std::string& what);
 // A value as printed: up to ten significant digits, no exponent below 1e10.
 std::string text_of(double v);
+// A JSON string literal of `s` (quotes, backslashes and control characters
+// escaped).
+std::string json_string(const std::string& s);
+// A JSON number as text_of prints it; null for NaN and infinities, which JSON
+// cannot hold.
+std::string json_number(double v);
 
 // A value given as NAME=VALUE, named:NAME=VALUE or sim:ID=VALUE.
 struct Setting {
@@ -97,6 +103,9 @@ using kvhost::Change;
 using kvhost::changes_since;
 using kvhost::snapshot;
 using kvhost::Snapshot;
+// One change as the tool prints it: "cell NAME OLD -> NEW", "named NAME =
+// VALUE UNITS", "key 0xID VALUE" or "window open|close ID".
+std::string change_text(const Change& c);
 
 // A point of the gauge in design pixels; outside the gauge is bad input.
 struct Point {
@@ -123,6 +132,13 @@ std::vector<std::string> picture_options(const std::vector<std::string>& args, s
 // Refuses an output path that cannot be written, saying why.
 void check_output(const std::string& path);
 void write_picture(Session& s, const PictureOptions& o, const std::string& path);
+// What a scene draws, as text: equal texts, equal pictures.
+std::string scene_key(const kvhost::Scene& scene);
+// Updates the gauge until its picture rests (needles with a turn limit take
+// several updates to arrive), at most `limit` times.
+void settle(kvhost::Gauge& g, int limit);
+// The gauge's last update drawn at its design size as PNG file contents.
+std::string png_of(kvhost::Gauge& g, bool night);
 // sweep: frames of the gauge for each value of `target` from..to by step.
 void sweep(Session& s, const Setting& target, double from, double to, double step, const PictureOptions& o,
            const std::string& path);

@@ -213,6 +213,43 @@ std::vector<std::string> picture_options(const std::vector<std::string>& args, s
     return rest;
 }
 
+std::string scene_key(const kvhost::Scene& scene) {
+    std::string key;
+    for (const kvhost::DrawOp& op : scene.ops) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "%u %d %g %g %g %g %d;", op.bitmap, op.frame, op.x, op.y, op.angle, op.scale,
+                      int(op.lit));
+        key += buf;
+    }
+    return key;
+}
+
+void settle(kvhost::Gauge& g, int limit) {
+    std::string last;
+    for (int k = 0; k < limit; ++k) {
+        g.update();
+        std::string now = scene_key(g.scene());
+        if (now == last) break;
+        last = std::move(now);
+    }
+}
+
+std::string png_of(kvhost::Gauge& g, bool night) {
+    kvhost::RenderOptions o;
+    o.night = night;
+    Surface s(kvhost::render(g.scene(), g.module().bitmaps(), o));
+    std::string out;
+    const auto append = [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    const cairo_status_t st = cairo_surface_status(s.get()) == CAIRO_STATUS_SUCCESS
+                                  ? cairo_surface_write_to_png_stream(s.get(), append, &out)
+                                  : cairo_surface_status(s.get());
+    if (st != CAIRO_STATUS_SUCCESS) throw std::runtime_error(std::string("cannot draw: ") + cairo_status_to_string(st));
+    return out;
+}
+
 void write_picture(Session& s, const PictureOptions& o, const std::string& path) {
     Surface p = picture(s, o);
     write_png(p.get(), path);
@@ -235,21 +272,7 @@ void sweep(Session& s, const Setting& target, double from, double to, double ste
         if (v.kind == Setting::kCell && !kvhost::cell_holds_double(v.name) && v.value != std::floor(v.value))
             throw BadInput("cell " + v.name + " holds integers: give whole numbers to sweep it");
         s.apply(v);
-        // Updates until the picture rests: needles with a turn limit take
-        // several to arrive.
-        std::string last;
-        for (int k = 0; k < 400; ++k) {
-            s.gauge->update();
-            std::string now;
-            for (const kvhost::DrawOp& op : s.gauge->scene().ops) {
-                char buf[160];
-                std::snprintf(buf, sizeof buf, "%u %d %g %g %g %g %d;", op.bitmap, op.frame, op.x, op.y, op.angle,
-                              op.scale, int(op.lit));
-                now += buf;
-            }
-            if (now == last) break;
-            last = std::move(now);
-        }
+        settle(*s.gauge, 400);
         shots.push_back(picture(s, o));
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.6g", v.value);

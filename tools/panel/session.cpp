@@ -22,6 +22,38 @@ std::string text_of(double v) {
     return buf;
 }
 
+std::string json_string(const std::string& s) {
+    std::string out = "\"";
+    for (char ch : s) {
+        const unsigned char u = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\')
+            out += std::string("\\") + ch;
+        else if (u < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", u);
+            out += buf;
+        } else
+            out += ch;
+    }
+    return out + "\"";
+}
+
+std::string json_number(double v) { return std::isfinite(v) ? text_of(v) : "null"; }
+
+std::string change_text(const Change& c) {
+    switch (c.kind) {
+        case Change::kCell: return "cell " + c.name + " " + text_of(c.before) + " -> " + text_of(c.value);
+        case Change::kNamed: return "named " + c.name + " = " + text_of(c.value) + " " + c.units;
+        case Change::kKey: {
+            char id[16];
+            std::snprintf(id, sizeof id, "0x%x", c.id);
+            return std::string("key ") + id + " " + text_of(c.value);
+        }
+        case Change::kWindow: return std::string("window ") + (c.open ? "open " : "close ") + std::to_string(c.id);
+    }
+    return "";
+}
+
 namespace {
 
 bool is_cell_name(const std::string& name) {
@@ -113,7 +145,10 @@ kvhost::Gauge& gauge_of(kvhost::Module& m, const std::string& name) {
 }
 
 std::pair<int32_t, int32_t> extent(kvhost::Gauge& g) {
-    auto [w, h] = g.design_size();
+    // Plain variables, not a structured binding: lambdas capture these
+    // with every compiler the project builds with.
+    const std::pair<int32_t, int32_t> design = g.design_size();
+    int32_t w = design.first, h = design.second;
     auto grow = [&](int32_t x, int32_t y, int32_t aw, int32_t ah) {
         if (aw <= 0 || ah <= 0) return;
         w = static_cast<int32_t>(std::clamp<int64_t>(int64_t(x) + aw, w, kvhost::kMaxBitmapSide));

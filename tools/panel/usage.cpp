@@ -254,7 +254,8 @@ void exercise(const std::string& module, const std::string& gauge, size_t i, Col
             step("repeat", [&] { g.repeat(); });
         }
         if (ev & kv::kEvDrag) {
-            const auto [w, hgt] = extent(g);
+            const std::pair<int32_t, int32_t> size = extent(g);
+            const int32_t w = size.first, hgt = size.second;
             step("drag", [&] {
                 const Point path[] = {
                     {p.x, a.y},   {p.x, 0}, {p.x, hgt - 1}, {p.x, int32_t(a.y + a.height - 1)}, {0, p.y},
@@ -358,22 +359,6 @@ std::vector<Use> operate(const std::string& module, const std::string& gauge,
 }
 
 namespace {
-
-std::string json_string(const std::string& s) {
-    std::string out = "\"";
-    for (char ch : s) {
-        const unsigned char u = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\')
-            out += std::string("\\") + ch;
-        else if (u < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", u);
-            out += buf;
-        } else
-            out += ch;
-    }
-    return out + "\"";
-}
 
 std::string json_list(const std::vector<std::string>& list) {
     std::string out = "[";

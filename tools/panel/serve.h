@@ -1,0 +1,112 @@
+// korvan-panel serve: the workbench, a local web page on which gauges are
+// operated live through one stand-in host with every module loaded.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tools/panel/panel.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace kvpanel_tool {
+
+// A request the workbench refuses: the HTTP status and one line saying why.
+struct Refused : std::runtime_error {
+    Refused(int status, const std::string& why) : std::runtime_error(why), status(status) {}
+    int status;
+};
+
+// Request bodies above this many bytes are refused whole (413).
+constexpr size_t kMaxRequestBody = 4096;
+
+// The host and its modules behind the page. Answers are JSON texts (the
+// picture a PNG); a request it refuses throws Refused or BadInput before it
+// changes anything. Not thread-safe: `lock` serialises requests.
+class Workbench {
+public:
+    // Loads every module (names as korvan-panel takes them) into one host,
+    // starts every gauge of each in table order, as the simulator starts a
+    // placed panel, and registers every cell they asked for.
+    explicit Workbench(const std::vector<std::string>& modules);
+    Workbench(const Workbench&) = delete;
+    Workbench& operator=(const Workbench&) = delete;
+
+    // [{"module": ..., "gauges": [{"name": ..., "width": ..., "height": ...}]}]
+    std::string modules_json();
+    // The gauge updated until it rests: its size, extent, picture version,
+    // lighting level and table (every cell and named variable it uses, with
+    // type, how it reads and writes it and its value).
+    std::string gauge_json(const std::string& module, const std::string& gauge);
+    // A pointer event (move, press, drag, repeat, release, leave, click) at a
+    // point of the gauge (x, y empty: none; move, press, drag and click need
+    // one), then updates until the gauge rests. Answers what it changed, the
+    // tooltip at the point, the picture version and the table's values.
+    std::string pointer(const std::string& module, const std::string& gauge, const std::string& event,
+                        const std::string& x, const std::string& y);
+    // Sets one cell or named variable (`named:NAME`) of the gauge's table.
+    std::string set_value(const std::string& module, const std::string& gauge, const std::string& name,
+                          const std::string& value);
+    // Lighting level 0 (day), 1 or 2 (night): every lighting cell of every
+    // module, and night pictures at 1 and 2.
+    std::string set_light(const std::string& level);
+    // The gauge's last update as a PNG at its design size.
+    std::string picture(const std::string& module, const std::string& gauge);
+
+    kvhost::Host& host() { return host_; }
+    int light() const { return light_; }
+    std::mutex lock;
+
+private:
+    struct Shown {
+        std::optional<std::vector<Use>> found;  // everything `cells` lists
+        bool tabled = false;
+        std::vector<Use> uses;  // the table: cells and named variables
+        std::string key;        // what the picture showed when `version` was counted
+        int64_t version = 0;
+    };
+    kvhost::Gauge& find(const std::string& module, const std::string& gauge);
+    const std::vector<Use>& found(kvhost::Gauge& g);
+    // The gauge's table, made on first use.
+    Shown& shown(kvhost::Gauge& g);
+    // Updates the gauge until it rests and counts a new picture version when
+    // it shows something else.
+    void refresh(kvhost::Gauge& g);
+    std::string values_json(kvhost::Gauge& g);
+    // What the host holds before an action, and what the action changed.
+    struct Before {
+        Snapshot snapshot;
+        std::map<std::string, double> named;
+    };
+    Before mark();
+    std::vector<Change> news(const Before& before);
+    std::string outcome_json(kvhost::Gauge& g, const std::string& action, const Before& before,
+                             std::optional<Point> at, const std::vector<Change>& first = {});
+
+    kvhost::Host host_;
+    kvhost::Tracer tracer_{host_};
+    std::map<std::string, kvhost::Module*> modules_;  // by file name, korvan_...
+    std::vector<std::string> order_;                  // as given
+    std::map<const kvhost::Gauge*, Shown> shown_;
+    int light_ = 0;
+};
+
+// Routes the page and the workbench's requests on `server`, one request at
+// a time reaching the workbench. Refuses requests addressed to another host
+// name than the loopback's (403), changing requests without the page's
+// X-Korvan-Workbench header (403) and bodies above kMaxRequestBody (413).
+void mount(httplib::Server& server, Workbench& bench);
+
+// korvan-panel serve [--port N] [MODULE...]: serves the workbench on
+// 127.0.0.1 (a free port unless given) until stopped; `declared` are the
+// modules the build declares, served when none are named.
+int serve(const std::vector<std::string>& args, const std::vector<std::string>& declared);
+
+}  // namespace kvpanel_tool
