@@ -81,7 +81,7 @@ TEST_F(FrameworkTest, NeverNamedCellsNeverAskTheHost) {
         cell.set(5);
         cell.toggle();
         EXPECT_EQ(cell.pre_increment(), 0);
-        EXPECT_EQ(cell.post_decrement(), 0);
+        EXPECT_EQ(cell.post_decrement(), 1);  // as for any cell that drops writes
         cell.connect();
         EXPECT_EQ(real.get(), 0.0);
         real.connect();

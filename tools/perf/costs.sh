@@ -63,8 +63,14 @@ have_static=1
 for m in "${targets[@]}"; do [[ -d build/win32/CMakeFiles/$m.dir ]] || have_static=0; done
 if ((have_static)); then
   bash tools/perf/static_count.sh "${targets[@]}" >"$out/functions"
-  awk -F'\t' 'NR == FNR { len[$1 "\t" $2] = $3; next }
-    { k = $1 "\t" $5; print $1 "\t" $2 "\t" ((k in len) ? len[k] : "?") }' "$out/functions" "$out/callbacks" |
+  # A size_t template argument reads 3ul natively and 3u in the 32-bit build.
+  awk -F'\t' 'function norm(s,   out) {
+      out = ""
+      while (match(s, /[0-9]ul[,>]/)) { out = out substr(s, 1, RSTART) "u"; s = substr(s, RSTART + 3) }
+      return out s
+    }
+    NR == FNR { len[$1 "\t" norm($2)] = $3; next }
+    { k = $1 "\t" norm($5); print $1 "\t" $2 "\t" ((k in len) ? len[k] : "?") }' "$out/functions" "$out/callbacks" |
     sort -t$'\t' -k1,1 -k2,2 -k3,3g |
     awk -F'\t' '
       function flush() {
