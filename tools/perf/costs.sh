@@ -38,7 +38,7 @@ awk -F'\t' -v base="$base" '$1 != "baseline" {
   }' "$out/dumps" | sort -t$'\t' -k1,1 -k2,2 -k3,3 -k4,4g >"$out/rows"
 # Every callback with the function its dump's measuring loop called (names
 # are compressed across the dumps of one run: read in dump order).
-ls "$out"/cg.* | sort -t. -k2,2n | xargs awk -v base="$base" '
+printf "%s\n" "$out"/cg.* | sort -V | xargs awk -v base="$base" '
   function emit() {
     if (FILENAME_prev == "") return
     split(label, w, " ")
@@ -48,7 +48,7 @@ ls "$out"/cg.* | sort -t. -k2,2n | xargs awk -v base="$base" '
   /^desc: Trigger: Client Request: / { label = $0; sub(/^desc: Trigger: Client Request: /, "", label) }
   /^(summary|totals): / { n = $2 }
   /^c?fn=\([0-9]+\) / { id = $0; sub(/^c?fn=/, "", id); nm = id; sub(/^\([0-9]+\) /, "", nm); sub(/ .*/, "", id); names[id] = nm }
-  /^fn=/ { infn = ($0 ~ /measure/) }
+  /^fn=/ { id = $0; sub(/^fn=/, "", id); sub(/ .*/, "", id); if (names[id] ~ /::measure\(/) measure = id; infn = (id == measure) }
   infn && /^cfn=/ { id = $0; sub(/^cfn=/, "", id); sub(/ .*/, "", id); callee = names[id] }
   END { emit() }' >"$out/callbacks"
 if ((callbacks)); then
