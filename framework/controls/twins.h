@@ -270,6 +270,24 @@ inline double KV_CALL pointer_slider_y(ElementHeader* e) {
     apply_show(e, d.show);
     return d.y.read();
 }
+// The same for one row known when compiling and one half of it: its
+// readings and show are constants.
+template <const auto& R, size_t I>
+struct RowSliderX {
+    [[gnu::always_inline]] static double run(ElementHeader*) { return read_fixed([] { return R[I].x; }); }
+    static double KV_CALL callback(ElementHeader* e) { return connected_or_cold<RowSliderX>(e, R[I].x.cell); }
+};
+template <const auto& R, size_t I, Half H>
+struct RowSliderY {
+    static constexpr Show show = show_of(R[I].rule, H);
+    [[gnu::always_inline]] static double run(ElementHeader* e) {
+        if constexpr (show.level != nullptr) apply_look(e, show.look, night_by(show.level->get(), show.test));
+        return read_fixed([] { return R[I].y; });
+    }
+    static double KV_CALL callback(ElementHeader* e) {
+        return connected_or_cold<RowSliderY>(e, show.level, R[I].y.cell);
+    }
+};
 struct PointerSliderRow {
     Twin art;
     LitRule rule;
@@ -282,8 +300,13 @@ struct PointerSliderRow {
 template <const auto& R, GaugeHeader* G, Pairing P>
 struct PointerSliders : TwinRecords<R, PointerSliders<R, G, P>, SliderElement, PointerSliderData, P> {
     static constexpr SliderElement record_of(const PointerSliderRow& r, Half h, ElementHeader** children) {
-        return slider_xy(r.art.bitmap(h), r.at.x, r.at.y, r.art.flags(h), G, pointer_slider_x, r.x_scale,
-                      pointer_slider_y, r.y_scale, children);
+        const size_t i = static_cast<size_t>(&r - R);
+        constexpr size_t N = std::size(R);
+        return slider_xy(r.art.bitmap(h), r.at.x, r.at.y, r.art.flags(h), G,
+                         row_callback<N>([](auto k) { return &RowSliderX<R, k>::callback; }, i), r.x_scale,
+                         h == Half::kDay ? row_callback<N>([](auto k) { return &RowSliderY<R, k, Half::kDay>::callback; }, i)
+                                         : row_callback<N>([](auto k) { return &RowSliderY<R, k, Half::kLit>::callback; }, i),
+                         r.y_scale, children);
     }
     static constexpr PointerSliderData data_of(const PointerSliderRow& r, Half h) {
         return {r.x, r.y, show_of(r.rule, h)};
