@@ -3,7 +3,9 @@
 // A cell starts unnamed; its gauge's connect routine names it and connects it.
 // Once connected a read or write is one dereference of the cached storage
 // pointer. While not connected, every access retries the connect first, and a
-// cell that cannot be connected reads 0 and drops writes.
+// cell that cannot be connected reads 0 and drops writes. A cell never given a
+// name (null or empty) cannot be found: it reads 0 and drops writes without
+// asking the host.
 #pragma once
 
 #include <string_view>
@@ -21,8 +23,13 @@ public:
     constexpr explicit CellBase(const char* name) : name_(name) {}
 
     // Looks the name up again; the cell is connected exactly when the host
-    // returned storage for it.
+    // returned storage for it. A cell without a name is never looked up.
     void connect() {
+        if (!named()) {
+            value_ = nullptr;
+            connected_ = 0;
+            return;
+        }
         panels()->connect_variable_by_name(&record_, name_);
         value_ = record_.value_ptr;
         connected_ = value_ != nullptr ? 1 : 0;
@@ -33,6 +40,10 @@ public:
     }
 
     bool connected() const { return connected_ != 0; }
+    // Connected, by the storage pointer that get() tests: a caller that has
+    // seen it set reads without the connecting path.
+    bool ready() const { return value_ != nullptr; }
+    bool named() const { return name_ != nullptr && name_[0] != '\0'; }
     const char* name() const { return name_; }
 
 protected:

@@ -51,6 +51,49 @@ TEST_F(FrameworkTest, UnnamedCellReadsZeroAndDropsWritesEvenWhenTheVariableExist
     EXPECT_STREQ(cell.name(), "");
 }
 
+// A cell with no name (never named, named null or named "") cannot be found:
+// every access reads 0 and drops the write without a lookup, even with a
+// variable registered in the host under the empty name.
+TEST_F(FrameworkTest, NeverNamedCellsNeverAskTheHost) {
+    host.set_cell("", 9);
+    host.set_cell("fTestVar", 2.5);
+    struct Case {
+        const char* what;
+        void (*name_it)(kv::CellBase&);
+    };
+    const Case cases[] = {
+        {"never named", [](kv::CellBase&) {}},
+        {"named null", [](kv::CellBase& c) { c.connect(nullptr); }},
+        {"named empty", [](kv::CellBase& c) { c.connect(""); }},
+        {"connected, then named empty", [](kv::CellBase& c) {
+             c.connect("fTestVar");
+             c.connect("");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv::IntCell cell;
+        kv::RealCell real;
+        c.name_it(cell);
+        c.name_it(real);
+        const uint64_t before = host.calls.connect;
+        EXPECT_EQ(cell.get(), 0);
+        cell.set(5);
+        cell.toggle();
+        EXPECT_EQ(cell.pre_increment(), 0);
+        EXPECT_EQ(cell.post_decrement(), 1);  // as for any cell that drops writes
+        cell.connect();
+        EXPECT_EQ(real.get(), 0.0);
+        real.connect();
+        EXPECT_EQ(host.calls.connect, before);
+        EXPECT_FALSE(cell.connected());
+        EXPECT_FALSE(real.connected());
+        EXPECT_FALSE(cell.named());
+    }
+    EXPECT_EQ(host.cell(""), 9);
+    EXPECT_EQ(host.cell("fTestVar"), 2.5);
+}
+
 TEST_F(FrameworkTest, MissingCellRetriesOnEveryAccessUntilRegistered) {
     kv::IntCell cell;
     cell.connect("b002TestVar");

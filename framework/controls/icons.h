@@ -77,8 +77,7 @@ struct SwitchData {
     int32_t night_offset;  // frames / 2
 };
 template <int Positions, const Lighting& L>
-double KV_CALL switch_frame(ElementHeader* e) {
-    const SwitchData& d = icon_data<SwitchData>(e);
+[[gnu::always_inline]] inline double switch_body(ElementHeader* e, const SwitchData& d) {
     const int32_t v = d.cell->get();
     const bool night = is_night<L>();
     apply_look(e, kSelfLitAtNight, night);
@@ -92,10 +91,32 @@ double KV_CALL switch_frame(ElementHeader* e) {
         return (v != 0) + shift;
     }
 }
+template <int Positions, const Lighting& L>
+double KV_CALL switch_frame(ElementHeader* e) {
+    return switch_body<Positions, L>(e, icon_data<SwitchData>(e));
+}
+// The same for row I of a family alone: its data (Derived::data_of) known
+// when compiling.
+template <class Derived, const auto& R, size_t I, int Positions, const Lighting& L>
+struct RowSwitch {
+    static constexpr SwitchData d = Derived::data_of(R[I]);
+    [[gnu::always_inline]] static double run(ElementHeader* e) { return switch_body<Positions, L>(e, d); }
+    static double KV_CALL callback(ElementHeader* e) { return connected_or_cold<RowSwitch>(e, d.cell, L.cell); }
+};
 template <const Lighting& L>
 constexpr IconElement switch_icon(SwitchArt art, Point at, GaugeHeader* g) {
     return icon(art.bitmap, at.x, at.y, art.frames, 0x83,
                 art.positions == 3 ? switch_frame<3, L> : switch_frame<2, L>, g);
+}
+// A switch picture with the callback of its row alone.
+template <class Derived, const auto& R, const Lighting& L>
+constexpr IconElement row_switch_icon(const auto& r, SwitchArt art, GaugeHeader* g) {
+    const size_t i = static_cast<size_t>(&r - R);
+    return icon(art.bitmap, r.at.x, r.at.y, art.frames, 0x83,
+                art.positions == 3
+                    ? row_callback<std::size(R)>([](auto k) { return &RowSwitch<Derived, R, k, 3, L>::callback; }, i)
+                    : row_callback<std::size(R)>([](auto k) { return &RowSwitch<Derived, R, k, 2, L>::callback; }, i),
+                g);
 }
 constexpr SwitchData switch_data(IntCell* cell, SwitchArt art) {
     return {cell, static_cast<int32_t>(art.frames / 2)};
@@ -110,7 +131,7 @@ struct ToggleRow {
 };
 template <const auto& R, GaugeHeader* G, const Lighting& L, const SwitchArt& Art>
 struct Toggles : RowAreas<R, Toggles<R, G, L, Art>, IconRecords<R, Toggles<R, G, L, Art>, SwitchData>> {
-    static constexpr IconElement icon_of(const ToggleRow& r) { return switch_icon<L>(Art, r.at, G); }
+    static constexpr IconElement icon_of(const ToggleRow& r) { return row_switch_icon<Toggles, R, L>(r, Art, G); }
     static constexpr SwitchData data_of(const ToggleRow& r) { return switch_data(r.cell, Art); }
     static constexpr AreaSpec area_of(const ToggleRow& r) { return {r.area, kCursorHand, kClickOnly}; }
     static void act(size_t i, uint32_t) { R[i].cell->toggle(); }
@@ -125,7 +146,7 @@ struct SwitchIconRow {
 };
 template <const auto& R, GaugeHeader* G, const Lighting& L>
 struct SwitchIcons : IconRecords<R, SwitchIcons<R, G, L>, SwitchData> {
-    static constexpr IconElement icon_of(const SwitchIconRow& r) { return switch_icon<L>(r.art, r.at, G); }
+    static constexpr IconElement icon_of(const SwitchIconRow& r) { return row_switch_icon<SwitchIcons, R, L>(r, r.art, G); }
     static constexpr SwitchData data_of(const SwitchIconRow& r) { return switch_data(r.cell, r.art); }
 };
 

@@ -49,6 +49,36 @@ constexpr std::array<T, N> per_row(const std::array<Row, N>& rows, F make) {
     return out;
 }
 
+// An element callback's body run where every cell it reads is connected,
+// with the connecting reads compiled out (the cells' storage pointers are
+// known to be set), and otherwise in a cold copy that connects as it reads.
+// The common path then calls nothing, so it saves no registers. A null cell
+// pointer (a row without that cell) needs nothing.
+template <class Body>
+[[gnu::cold, gnu::noinline]] double cold_body(ElementHeader* e) {
+    return Body::run(e);
+}
+template <class Body, class... Cells>
+[[gnu::always_inline]] inline double connected_or_cold(ElementHeader* e, const Cells*... cells) {
+    if (((cells == nullptr || cells->ready()) && ...)) [[likely]]
+        return Body::run(e);
+    return cold_body<Body>(e);
+}
+
+// Row i's element callback where each row has its own: `make(std::integral_constant<size_t, I>)`
+// is row I's. A callback made per row reads the row's constants as constants.
+template <size_t N, class F>
+constexpr ElementValueCallback row_callback(F make, size_t i) {
+    if constexpr (N == 0) {
+        return nullptr;
+    } else {
+        return [&]<size_t... I>(std::index_sequence<I...>) {
+            const ElementValueCallback all[] = {make(std::integral_constant<size_t, I>{})...};
+            return all[i];
+        }(std::make_index_sequence<N>{});
+    }
+}
+
 // `make(std::integral_constant<size_t, I>)` for each row I, joined; for areas,
 // whose callbacks are instantiated per row.
 template <size_t N, class F>

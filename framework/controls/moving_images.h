@@ -57,9 +57,36 @@ constexpr MovingRow drum(RealCell* cell, Shape shape, double start, double end, 
 template <const auto& R, GaugeHeader* G, const Lighting& L, bool Paired = true>
 struct MovingImages : TwinRecords<Paired, R, MovingImages<R, G, L, Paired>, Bound<MovingImageElement, MovingData>> {
     using Record = Bound<MovingImageElement, MovingData>;
-    static constexpr Record make(const MovingRow& r, size_t, Half h, ElementHeader** children) {
-        return {moving_image(h == Half::kLit ? r.lit : r.day, r.at, flags_of(h, r.flags), r.x, r.y, moving_x,
-                             moving_y<L>, G, children),
+    // Each row's callbacks read its sources and look as constants.
+    template <size_t I>
+    struct X {
+        [[gnu::always_inline]] static double run(ElementHeader*) { return read_fixed([] { return R[I].x.value; }); }
+        static double KV_CALL callback(ElementHeader* e) {
+            return connected_or_cold<X>(e, R[I].x.value.cell, R[I].x.value.int_cell);
+        }
+    };
+    template <size_t I, Half H>
+    struct Y {
+        static constexpr Look look = look_of(H, R[I].look);
+        [[gnu::always_inline]] static double run(ElementHeader* e) {
+            apply_look(e, look, is_night<L>());
+            return read_fixed([] { return R[I].y.value; });
+        }
+        static double KV_CALL callback(ElementHeader* e) {
+            return connected_or_cold<Y>(e, L.cell, R[I].y.value.cell, R[I].y.value.int_cell);
+        }
+    };
+    static constexpr ElementValueCallback x_of(size_t i) {
+        return row_callback<std::size(R)>([](auto k) { return &X<k>::callback; }, i);
+    }
+    static constexpr ElementValueCallback y_of(size_t i, Half h) {
+        return h == Half::kDay   ? row_callback<std::size(R)>([](auto k) { return &Y<k, Half::kDay>::callback; }, i)
+               : h == Half::kLit ? row_callback<std::size(R)>([](auto k) { return &Y<k, Half::kLit>::callback; }, i)
+                                 : row_callback<std::size(R)>([](auto k) { return &Y<k, Half::kSingle>::callback; }, i);
+    }
+    static constexpr Record make(const MovingRow& r, size_t i, Half h, ElementHeader** children) {
+        return {moving_image(h == Half::kLit ? r.lit : r.day, r.at, flags_of(h, r.flags), r.x, r.y, x_of(i), y_of(i, h),
+                             G, children),
                 {r.x.value, r.y.value, look_of(h, r.look)}};
     }
 };

@@ -68,10 +68,32 @@ struct NeedleShape {
     int32_t turn_limit;
 };
 
-// A row type names its callback for a lighting: Row::callback<L>.
-template <const auto& R, GaugeHeader* G, const Lighting& L>
+// A row's needle callback made for that row alone: the data behind the
+// record (R[I].data(K)) known when compiling, read as constants by the row
+// type's body, Row::body<L>(e, data); the cells the data names are checked
+// once (connected_or_cold).
+template <const auto& R, size_t I, const Lighting& L, Look K>
+struct RowNeedle {
+    using Row = std::remove_cvref_t<decltype(R[0])>;
+    static constexpr auto d = R[I].data(K);
+    [[gnu::always_inline]] static double run(ElementHeader* e) { return Row::template body<L>(e, d); }
+    static double KV_CALL callback(ElementHeader* e) {
+        return [e]<size_t... C>(std::index_sequence<C...>) {
+            return connected_or_cold<RowNeedle>(e, L.cell, d.cells()[C]...);
+        }(std::make_index_sequence<d.cells().size()>{});
+    }
+};
+
+// A row type names its callback for a lighting, Row::callback<L>, or its body
+// (Row::body<L>), which gets a callback of each row's own.
+template <const auto& R, GaugeHeader* G, const Lighting& L, Look K>
 constexpr NeedleElement needle_of(size_t i, const NeedleArt& art, uint32_t flags, ElementHeader** children) {
     using Row = std::remove_cvref_t<decltype(R[0])>;
+    ElementValueCallback callback = nullptr;
+    if constexpr (requires { &Row::template body<L>; })
+        callback = row_callback<std::size(R)>([](auto k) { return &RowNeedle<R, k, L, K>::callback; }, i);
+    else
+        callback = Row::template callback<L>;
     const NeedleShape s = R[i].shape();
     // A row with dial points has a table; one whose dial is empty has none (no
     // pointer tests: they are not constant expressions in every build).
@@ -81,8 +103,8 @@ constexpr NeedleElement needle_of(size_t i, const NeedleArt& art, uint32_t flags
         entries = R[i].dial.count;
         if (entries > 0) table = DialTables<R>::tables[i].data();
     }
-    return needle(art.bitmap, s.pivot.x, s.pivot.y, art.pivot.x, art.pivot.y, flags, Row::template callback<L>, G,
-                  table, entries, s.turn_limit, children);
+    return needle(art.bitmap, s.pivot.x, s.pivot.y, art.pivot.x, art.pivot.y, flags, callback, G, table, entries,
+                  s.turn_limit, children);
 }
 
 // Single needles drawn self-lit at night.
@@ -91,7 +113,7 @@ struct Needles : Family<R> {
     using Data = decltype(R[0].data(kDayHalf));
     using Record = Bound<NeedleElement, Data>;
     static constinit inline std::array<Record, std::size(R)> records = per_row<Record>(R, [](const auto& r, size_t i) {
-        return Record{needle_of<R, G, L>(i, r.art, 0x83, nullptr), r.data(kSelfLitAtNight)};
+        return Record{needle_of<R, G, L, kSelfLitAtNight>(i, r.art, 0x83, nullptr), r.data(kSelfLitAtNight)};
     });
     static constexpr auto elements() { return headers(records); }
 };
@@ -103,14 +125,14 @@ struct NeedlePairs : Family<R> {
     using Data = decltype(R[0].data(kDayHalf));
     using Record = Bound<NeedleElement, Data>;
     static constinit inline std::array<Record, N> lit = per_row<Record>(R, [](const auto& r, size_t i) {
-        return Record{needle_of<R, G, L>(i, r.art().lit, 0x87, nullptr), r.data(kLitHalf)};
+        return Record{needle_of<R, G, L, kLitHalf>(i, r.art().lit, 0x87, nullptr), r.data(kLitHalf)};
     });
     static constinit inline std::array<std::array<ElementHeader*, 2>, N> lit_lists =
         per_row<std::array<ElementHeader*, 2>>(R, [](const auto&, size_t i) {
             return std::array<ElementHeader*, 2>{&lit[i].record.header, nullptr};
         });
     static constinit inline std::array<Record, N> day = per_row<Record>(R, [](const auto& r, size_t i) {
-        return Record{needle_of<R, G, L>(i, r.art().day, 0x83, lit_lists[i].data()), r.data(kDayHalf)};
+        return Record{needle_of<R, G, L, kDayHalf>(i, r.art().day, 0x83, lit_lists[i].data()), r.data(kDayHalf)};
     });
     static constexpr auto elements() { return headers(day); }
 };
@@ -123,12 +145,16 @@ struct ScaledData {
     RealCell* cell;
     double scale;
     Look look;
+    constexpr std::array<const CellBase*, 1> cells() const { return {cell}; }
 };
 template <const Lighting& L>
-double KV_CALL scaled_value(ElementHeader* e) {
-    const ScaledData& d = needle_data<ScaledData>(e);
+[[gnu::always_inline]] inline double scaled_body(ElementHeader* e, const ScaledData& d) {
     apply_look(e, d.look, is_night<L>());
     return finite_or_zero(d.cell->get() * d.scale);
+}
+template <const Lighting& L>
+double KV_CALL scaled_value(ElementHeader* e) {
+    return scaled_body<L>(e, needle_data<ScaledData>(e));
 }
 
 // Meters: a double cell on a dial, turning at most 15 degrees per update (or
@@ -142,6 +168,8 @@ struct MeterRow {
     int32_t turn_limit = 15;
     template <const Lighting& L>
     static constexpr ElementValueCallback callback = scaled_value<L>;
+    template <const Lighting& L>
+    [[gnu::always_inline]] static double body(ElementHeader* e, const ScaledData& d) { return scaled_body<L>(e, d); }
     constexpr NeedleShape shape() const { return {pivot, &dial, turn_limit}; }
     constexpr ScaledData data(Look look) const { return {cell, 1.0, look}; }
 };
@@ -156,6 +184,8 @@ struct ScaledPairRow {
     Dial dial;
     template <const Lighting& L>
     static constexpr ElementValueCallback callback = scaled_value<L>;
+    template <const Lighting& L>
+    [[gnu::always_inline]] static double body(ElementHeader* e, const ScaledData& d) { return scaled_body<L>(e, d); }
     constexpr PairArt art() const { return pair; }
     constexpr NeedleShape shape() const { return {pivot, &dial, 0}; }
     constexpr ScaledData data(Look look) const { return {cell, scale, look}; }
@@ -182,13 +212,17 @@ struct SelectorData {
     int32_t max;
     double angles[7];
     Look look;
+    constexpr std::array<const CellBase*, 1> cells() const { return {cell}; }
 };
 template <const Lighting& L>
-double KV_CALL selector_angle(ElementHeader* e) {
-    const SelectorData& d = needle_data<SelectorData>(e);
+[[gnu::always_inline]] inline double selector_body(ElementHeader* e, const SelectorData& d) {
     apply_look(e, d.look, is_night<L>());
     const int32_t v = d.cell->get();
     return static_cast<uint32_t>(v) <= static_cast<uint32_t>(d.max) ? d.angles[v] : -1.0;
+}
+template <const Lighting& L>
+double KV_CALL selector_angle(ElementHeader* e) {
+    return selector_body<L>(e, needle_data<SelectorData>(e));
 }
 
 // Rotary selectors: a knob pair showing the position's angle and two click
@@ -206,6 +240,8 @@ struct SelectorRow {
     Box left, right;
     template <const Lighting& L>
     static constexpr ElementValueCallback callback = selector_angle<L>;
+    template <const Lighting& L>
+    [[gnu::always_inline]] static double body(ElementHeader* e, const SelectorData& d) { return selector_body<L>(e, d); }
     constexpr PairArt art() const { return knob; }
     constexpr NeedleShape shape() const { return {pivot, nullptr, 0}; }
     constexpr SelectorData data(Look look) const {
@@ -250,12 +286,16 @@ struct ValveData {
     IntCell* cell;
     double on, off;
     Look look;
+    constexpr std::array<const CellBase*, 1> cells() const { return {cell}; }
 };
 template <const Lighting& L>
-double KV_CALL valve_angle(ElementHeader* e) {
-    const ValveData& d = needle_data<ValveData>(e);
+[[gnu::always_inline]] inline double valve_body(ElementHeader* e, const ValveData& d) {
     apply_look(e, d.look, is_night<L>());
     return d.cell->get() != 0 ? d.on : d.off;
+}
+template <const Lighting& L>
+double KV_CALL valve_angle(ElementHeader* e) {
+    return valve_body<L>(e, needle_data<ValveData>(e));
 }
 
 // Valve pointers: a pair turning between two angles and a click anywhere on
@@ -269,6 +309,8 @@ struct ValveRow {
     Box area;
     template <const Lighting& L>
     static constexpr ElementValueCallback callback = valve_angle<L>;
+    template <const Lighting& L>
+    [[gnu::always_inline]] static double body(ElementHeader* e, const ValveData& d) { return valve_body<L>(e, d); }
     constexpr PairArt art() const { return pair; }
     constexpr NeedleShape shape() const { return {pivot, nullptr, 0}; }
     constexpr ValveData data(Look look) const { return {cell, on, off, look}; }

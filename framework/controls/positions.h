@@ -40,6 +40,22 @@ double KV_CALL position_frame(ElementHeader* e) {
     if (k >= (a.count ? a.count : 2u)) return -1.0;
     return a.frame[k] + (night_by(a.lit.cell->get(), a.lit.test) ? a.night : a.day);
 }
+// The same for one row known when compiling: its cell and art are constants.
+template <const auto& R, size_t I, const Lighting& L>
+struct PositionRowFrame {
+    static constexpr const PositionArt& a = *R[I].art;
+    [[gnu::always_inline]] static double run(ElementHeader* e) {
+        apply_look(e, a.look, is_night<L>());
+        const int32_t v = R[I].cell->get();
+        const uint32_t k = a.count ? static_cast<uint32_t>(v) - static_cast<uint32_t>(a.low) : uint32_t{v != 0};
+        if (k >= (a.count ? a.count : 2u)) return -1.0;
+        return a.frame[k] + (night_by(a.lit.cell->get(), a.lit.test) ? a.night : a.day);
+    }
+    static double KV_CALL callback(ElementHeader* e) {
+        return connected_or_cold<PositionRowFrame>(e, L.cell, R[I].cell, a.lit.cell);
+    }
+};
+
 struct PositionIconRow {
     IntCell* cell;
     Tip tip;
@@ -51,7 +67,9 @@ template <const auto& R, GaugeHeader* G, const Lighting& L>
 struct PositionIcons : IconRecords<R, PositionIcons<R, G, L>, PositionData> {
     static constexpr IconElement icon_of(const PositionIconRow& r) {
         if (r.art->count > 3) throw "a position picture has at most three positions";
-        return icon(r.art->bitmap, r.at.x, r.at.y, r.art->frames, 0x83, position_frame<L>, G);
+        const size_t i = static_cast<size_t>(&r - R);
+        return icon(r.art->bitmap, r.at.x, r.at.y, r.art->frames, 0x83,
+                    row_callback<std::size(R)>([](auto k) { return &PositionRowFrame<R, k, L>::callback; }, i), G);
     }
     static constexpr PositionData data_of(const PositionIconRow& r) { return {r.cell, r.art}; }
 };

@@ -44,6 +44,36 @@ double KV_CALL shaped_needle(ElementHeader* e) {
     return read(d.source);
 }
 
+// The same for one row known when compiling (R[I]) and one half of it: its
+// look, gate, band and source are constants.
+template <const auto& R, size_t I, const Lighting& L, Half H>
+struct ShapedRowNeedle {
+    static constexpr const auto& r = R[I];
+    static constexpr Look look = look_of(H, r.look);
+    struct RowShape {
+        constexpr Shape operator()() const { return R[I].shape; }
+    };
+    [[gnu::always_inline]] static double run(ElementHeader* e) {
+        apply_look(e, look, is_night<L>());
+        if constexpr (r.gate != nullptr || r.band.cell != nullptr) {
+            bool off = false;
+            if constexpr (r.gate != nullptr) off = r.gate->get() == 0.0;
+            if constexpr (r.band.cell != nullptr) off = off || outside(r.band);
+            if (off)
+                set_flag(e, kHidden, true);
+            else if constexpr (look.bit != kHidden)
+                set_flag(e, kHidden, false);  // the look left the hidden bit alone
+        }
+        if constexpr (r.int_cell != nullptr) return shaped_fixed<RowShape>(r.int_cell->get());
+        else if constexpr (r.cell != nullptr) return shaped_fixed<RowShape>(r.cell->get());
+        else return 0.0;  // no cell: the constant 0
+    }
+    static double KV_CALL callback(ElementHeader* e) {
+        return connected_or_cold<ShapedRowNeedle>(e, L.cell, r.int_cell != nullptr ? nullptr : r.cell, r.int_cell,
+                                                  r.gate, r.band.cell);
+    }
+};
+
 struct ShapedRow {
     RealCell* cell;
     Shape shape;
@@ -66,7 +96,11 @@ struct ShapedNeedles : TwinRecords<Paired, R, ShapedNeedles<R, G, L, Paired>, Bo
     static constexpr Record make(const ShapedRow& r, size_t i, Half h, ElementHeader** children) {
         const NeedleArt& art = h == Half::kLit ? r.lit : r.day;
         NonlinearityPoint* table = r.dial.count ? DialTables<R>::tables[i].data() : nullptr;
-        return {needle(art.bitmap, r.at.x, r.at.y, art.pivot.x, art.pivot.y, flags_of(h, r.flags), shaped_needle<L>, G,
+        const ElementValueCallback callback =
+            h == Half::kDay   ? row_callback<std::size(R)>([](auto k) { return &ShapedRowNeedle<R, k, L, Half::kDay>::callback; }, i)
+            : h == Half::kLit ? row_callback<std::size(R)>([](auto k) { return &ShapedRowNeedle<R, k, L, Half::kLit>::callback; }, i)
+                              : row_callback<std::size(R)>([](auto k) { return &ShapedRowNeedle<R, k, L, Half::kSingle>::callback; }, i);
+        return {needle(art.bitmap, r.at.x, r.at.y, art.pivot.x, art.pivot.y, flags_of(h, r.flags), callback, G,
                        table, r.dial.count, r.turn_limit, children),
                 {r.int_cell ? from(r.int_cell, r.shape) : from(r.cell, r.shape), look_of(h, r.look), r.gate, r.band}};
     }

@@ -7,6 +7,7 @@
 
 #include "framework/bound.h"
 #include "framework/controls/lighting.h"
+#include "framework/controls/remainders.h"
 #include "framework/convert.h"
 #include "framework/shared_cell.h"
 
@@ -52,6 +53,29 @@ inline double shaped(double in, const Shape& s) {
     return finite_or_zero(v);
 }
 
+// shaped() with the shape known when compiling (`Get{}()` returns it, a
+// lambda without captures or a small struct): the same arithmetic in the same
+// order, the steps that would leave the value as it is left out.
+template <class Get>
+inline double shaped_fixed(double in) {
+    constexpr Shape S = Get{}();
+    const double x = finite_or_zero(in);
+    double v = x;
+    if constexpr (S.lo != -kHuge && S.hi != kHuge) v = x < S.lo ? S.lo : (x > S.hi ? S.hi : x);
+    else if constexpr (S.lo != -kHuge) v = x < S.lo ? S.lo : x;
+    else if constexpr (S.hi != kHuge) v = x > S.hi ? S.hi : x;
+    if constexpr (S.mod != 0) v = S.floor_mod ? v - std::floor(v / S.mod) * S.mod : remainder_of(v, S.mod);
+    if constexpr (S.scale != 1) v *= S.scale;
+    if constexpr (S.floored) v = std::floor(v);
+    if constexpr (S.post != 1) v *= S.post;
+    v = v + S.offset;  // also for an offset of 0: -0 reads +0 as before
+    if constexpr (S.symbol) v = v >= 1 ? v + 2 : (x < 0 ? 1 : 0);
+    if constexpr (S.mod == 0 && S.scale == 1 && !S.floored && S.post == 1 && S.offset == 0 && !S.symbol)
+        return v;  // a finite value, clamped at most: finite
+    else
+        return finite_or_zero(v);
+}
+
 // A value source: a double cell or an integer cell through a shape, or a
 // constant where both are null.
 struct Source {
@@ -70,6 +94,20 @@ inline double read(const Source& s) {
     return s.constant;
 }
 
+// read() of a source known when compiling: `Get{}()` returns it (a lambda
+// without captures naming a row's field).
+template <class Get>
+struct ShapeOf {
+    constexpr Shape operator()() const { return Get{}().shape; }
+};
+template <class Get>
+inline double read_fixed(Get) {
+    constexpr Source s = Get{}();
+    if constexpr (s.cell != nullptr) return shaped_fixed<ShapeOf<Get>>(s.cell->get());
+    else if constexpr (s.int_cell != nullptr) return shaped_fixed<ShapeOf<Get>>(s.int_cell->get());
+    else return s.constant;
+}
+
 // Element callbacks of one axis (`Axis`, a Source in the data behind the
 // record): the value as it stands, or with the picture's look (Data::look)
 // applied first.
@@ -82,6 +120,19 @@ double KV_CALL lit_source_value(ElementHeader* e) {
     const Data& d = bound_data<Record, Data>(e);
     apply_look(e, d.look, is_night<L>());
     return read(d.*Axis);
+}
+
+// The same callbacks for a source known when compiling (`Get`, as for
+// read_fixed), one per row: the row's constants are read as constants. The
+// look still comes from the data.
+template <class Get>
+double KV_CALL fixed_source_value(ElementHeader*) {
+    return read_fixed(Get{});
+}
+template <class Record, class Data, class Get, const Lighting& L>
+double KV_CALL lit_fixed_source_value(ElementHeader* e) {
+    apply_look(e, bound_data<Record, Data>(e).look, is_night<L>());
+    return read_fixed(Get{});
 }
 
 }  // namespace kv::kit

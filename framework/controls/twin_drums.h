@@ -25,6 +25,23 @@ inline double KV_CALL drum_y(ElementHeader* e) {
     return d.y.read();
 }
 
+// The same for one row known when compiling and one half of it: its
+// readings and show are constants.
+template <const auto& R, size_t I>
+struct RowDrumX {
+    [[gnu::always_inline]] static double run(ElementHeader*) { return read_fixed([] { return R[I].x; }); }
+    static double KV_CALL callback(ElementHeader* e) { return connected_or_cold<RowDrumX>(e, R[I].x.cell); }
+};
+template <const auto& R, size_t I, Half H>
+struct RowDrumY {
+    static constexpr Show show = show_of(R[I].rule, H);
+    [[gnu::always_inline]] static double run(ElementHeader* e) {
+        if constexpr (show.level != nullptr) apply_look(e, show.look, night_by(show.level->get(), show.test));
+        return read_fixed([] { return R[I].y; });
+    }
+    static double KV_CALL callback(ElementHeader* e) { return connected_or_cold<RowDrumY>(e, show.level, R[I].y.cell); }
+};
+
 struct DrumRow {
     Twin art;
     LitRule rule;
@@ -38,8 +55,14 @@ struct DrumRow {
 template <const auto& R, GaugeHeader* G, Pairing P>
 struct Drums : TwinRecords<R, Drums<R, G, P>, MovingImageElement, DrumData, P> {
     static constexpr MovingImageElement record_of(const DrumRow& r, Half h, ElementHeader** children) {
-        return moving_image(r.art.bitmap(h), r.at.x, r.at.y, r.art.flags(h), G, r.x_range.start, r.x_range.end, drum_x,
-                            r.y_range.start, r.y_range.end, drum_y, children);
+        const size_t i = static_cast<size_t>(&r - R);
+        constexpr size_t N = std::size(R);
+        return moving_image(r.art.bitmap(h), r.at.x, r.at.y, r.art.flags(h), G, r.x_range.start, r.x_range.end,
+                            row_callback<N>([](auto k) { return &RowDrumX<R, k>::callback; }, i), r.y_range.start,
+                            r.y_range.end,
+                            h == Half::kDay ? row_callback<N>([](auto k) { return &RowDrumY<R, k, Half::kDay>::callback; }, i)
+                                            : row_callback<N>([](auto k) { return &RowDrumY<R, k, Half::kLit>::callback; }, i),
+                            children);
     }
     static constexpr DrumData data_of(const DrumRow& r, Half h) { return {r.x, r.y, show_of(r.rule, h)}; }
 };

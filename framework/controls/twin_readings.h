@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 
+#include "framework/controls/remainders.h"
 #include "framework/convert.h"
 #include "framework/shared_cell.h"
 
@@ -72,11 +73,43 @@ constexpr Shape clamp_to(double lo, double hi) { return kAsIs.clamped(lo, hi); }
 constexpr Shape whole_below(double k) { return kAsIs.times(k).whole(); }
 constexpr Shape floored_mod(double m) { return kAsIs.remainder(m, true); }
 
+// Shape::apply with the shape known when compiling (`Get{}()` returns it, a
+// lambda without captures or a small struct): the same arithmetic in the
+// same order, the steps that would leave the value as it is left out.
+template <class Get>
+inline double apply_fixed(double raw) {
+    constexpr Shape S = Get{}();
+    double v = raw;
+    if constexpr (S.lo != -Shape::kInf) v = raw < S.lo ? S.lo : raw;
+    if constexpr (S.hi != Shape::kInf) v = v > S.hi ? S.hi : v;
+    if constexpr (S.pre != 1.0) v *= S.pre;
+    if constexpr (S.floor_pre) v = std::floor(v);
+    if constexpr (S.mod != 0.0) v = S.floored ? v - std::floor(v * (1.0 / S.mod)) * S.mod : remainder_of(v, S.mod);
+    if constexpr (S.post != 1.0) v *= S.post;
+    if constexpr (S.floor_post) v = std::floor(v);
+    v += S.offset;  // also for an offset of 0: -0 reads +0 as before
+    if constexpr (S.symbol) v = v >= 1.0 ? v + 2.0 : (raw < 0.0 ? 1.0 : 0.0);
+    return finite_or_zero(v);
+}
+
 struct Reading {
     RealCell* cell = nullptr;  // null: the shape's offset alone, a constant
     Shape shape = {};
     double read() const { return shape.apply(cell ? cell->get() : 0.0); }
 };
+
+// read() of a reading known when compiling: `Get{}()` returns it (a lambda
+// without captures naming a row's field).
+template <class Get>
+struct ShapeOf {
+    constexpr Shape operator()() const { return Get{}().shape; }
+};
+template <class Get>
+inline double read_fixed(Get) {
+    constexpr Reading r = Get{}();
+    if constexpr (r.cell != nullptr) return apply_fixed<ShapeOf<Get>>(r.cell->get());
+    else return apply_fixed<ShapeOf<Get>>(0.0);
+}
 constexpr Reading constant(double v) { return {nullptr, kAsIs.plus(v)}; }
 
 // A flag cell and when it counts as set: an integer cell when not 0, a double

@@ -34,6 +34,22 @@ double KV_CALL sprite_axis_value(ElementHeader* e) {
     return d.axes[A].read();
 }
 
+// The same for one row known when compiling and one half of it: its reading
+// of axis A and its show are constants.
+template <const auto& R, size_t I, int A, Half H>
+struct RowSpriteAxis {
+    static constexpr Show show = show_of(R[I].rule, H);
+    static constexpr bool kShows = R[I].rule_axis == A && show.level != nullptr;
+    static constexpr Reading reading() { return (A == 0 ? R[I].x : (A == 1 ? R[I].y : R[I].rotation)).value; }
+    [[gnu::always_inline]] static double run(ElementHeader* e) {
+        if constexpr (kShows) apply_look(e, show.look, night_by(show.level->get(), show.test));
+        return read_fixed([] { return reading(); });
+    }
+    static double KV_CALL callback(ElementHeader* e) {
+        return connected_or_cold<RowSpriteAxis>(e, kShows ? show.level : nullptr, reading().cell);
+    }
+};
+
 struct SpriteRow {
     Twin art;
     LitRule rule;
@@ -47,12 +63,16 @@ struct SpriteRow {
 template <const auto& R, GaugeHeader* G, Pairing P>
 struct Sprites : TwinRecords<R, Sprites<R, G, P>, SpriteElement, SpriteData, P> {
     template <int A>
-    static constexpr kv::SpriteAxis axis(const SpriteAxisRow& a) {
-        return {a.moves ? sprite_axis_value<A> : nullptr, a.moves ? a.scale : 0.0};
+    static constexpr kv::SpriteAxis axis(const SpriteAxisRow& a, size_t i, Half h) {
+        const ElementValueCallback callback =
+            h == Half::kDay ? row_callback<std::size(R)>([](auto k) { return &RowSpriteAxis<R, k, A, Half::kDay>::callback; }, i)
+                            : row_callback<std::size(R)>([](auto k) { return &RowSpriteAxis<R, k, A, Half::kLit>::callback; }, i);
+        return {a.moves ? callback : nullptr, a.moves ? a.scale : 0.0};
     }
     static constexpr SpriteElement record_of(const SpriteRow& r, Half h, ElementHeader** children) {
+        const size_t i = static_cast<size_t>(&r - R);
         return sprite(r.art.bitmap(h), r.at.x, r.at.y, r.centre.x, r.centre.y, r.art.flags(h), G, r.texture_scale,
-                      axis<0>(r.x), axis<1>(r.y), axis<2>(r.rotation), children);
+                      axis<0>(r.x, i, h), axis<1>(r.y, i, h), axis<2>(r.rotation, i, h), children);
     }
     static constexpr SpriteData data_of(const SpriteRow& r, Half h) {
         return {{r.x.value, r.y.value, r.rotation.value}, r.rule_axis, show_of(r.rule, h)};

@@ -211,6 +211,22 @@ inline double KV_CALL shaped_needle_value(ElementHeader* e) {
     if ((d.gate.integer || d.gate.real) && !flag_set(d.gate)) e->image_flags |= kHidden;
     return d.value.read();
 }
+// The same for one row known when compiling and one half of it: its show,
+// gate and reading are constants.
+template <const auto& R, size_t I, Half H>
+struct ShapedRowNeedleValue {
+    static constexpr const auto& r = R[I];
+    static constexpr Show show = show_of(r.rule, H);
+    [[gnu::always_inline]] static double run(ElementHeader* e) {
+        if constexpr (show.level != nullptr) apply_look(e, show.look, night_by(show.level->get(), show.test));
+        if constexpr (r.gate.integer != nullptr || r.gate.real != nullptr)
+            if (!flag_set(r.gate)) e->image_flags |= kHidden;
+        return read_fixed([] { return R[I].value; });
+    }
+    static double KV_CALL callback(ElementHeader* e) {
+        return connected_or_cold<ShapedRowNeedleValue>(e, show.level, r.gate.integer, r.gate.real, r.value.cell);
+    }
+};
 struct ShapedNeedleRow {
     Twin art;
     LitRule rule;
@@ -226,8 +242,12 @@ struct ShapedNeedles : TwinRecords<R, ShapedNeedles<R, G, P, Below>, NeedleEleme
     static constexpr NeedleElement record_of(const ShapedNeedleRow& r, Half h, ElementHeader** children) {
         const size_t i = static_cast<size_t>(&r - R);
         const NonlinearityPoint* table = r.dial.count ? DialTables<R>::tables[i].data() : nullptr;
-        return needle(r.art.bitmap(h), r.at.x, r.at.y, r.pivot.x, r.pivot.y, r.art.flags(h), shaped_needle_value, G,
-                      table, r.dial.count, r.turn_limit, children);
+        const ElementValueCallback callback =
+            h == Half::kDay
+                ? row_callback<std::size(R)>([](auto k) { return &ShapedRowNeedleValue<R, k, Half::kDay>::callback; }, i)
+                : row_callback<std::size(R)>([](auto k) { return &ShapedRowNeedleValue<R, k, Half::kLit>::callback; }, i);
+        return needle(r.art.bitmap(h), r.at.x, r.at.y, r.pivot.x, r.pivot.y, r.art.flags(h), callback, G, table,
+                      r.dial.count, r.turn_limit, children);
     }
     static constexpr ShapedNeedleData data_of(const ShapedNeedleRow& r, Half h) {
         return {r.value, show_of(r.rule, h), r.gate};
@@ -250,6 +270,24 @@ inline double KV_CALL pointer_slider_y(ElementHeader* e) {
     apply_show(e, d.show);
     return d.y.read();
 }
+// The same for one row known when compiling and one half of it: its
+// readings and show are constants.
+template <const auto& R, size_t I>
+struct RowSliderX {
+    [[gnu::always_inline]] static double run(ElementHeader*) { return read_fixed([] { return R[I].x; }); }
+    static double KV_CALL callback(ElementHeader* e) { return connected_or_cold<RowSliderX>(e, R[I].x.cell); }
+};
+template <const auto& R, size_t I, Half H>
+struct RowSliderY {
+    static constexpr Show show = show_of(R[I].rule, H);
+    [[gnu::always_inline]] static double run(ElementHeader* e) {
+        if constexpr (show.level != nullptr) apply_look(e, show.look, night_by(show.level->get(), show.test));
+        return read_fixed([] { return R[I].y; });
+    }
+    static double KV_CALL callback(ElementHeader* e) {
+        return connected_or_cold<RowSliderY>(e, show.level, R[I].y.cell);
+    }
+};
 struct PointerSliderRow {
     Twin art;
     LitRule rule;
@@ -262,8 +300,13 @@ struct PointerSliderRow {
 template <const auto& R, GaugeHeader* G, Pairing P>
 struct PointerSliders : TwinRecords<R, PointerSliders<R, G, P>, SliderElement, PointerSliderData, P> {
     static constexpr SliderElement record_of(const PointerSliderRow& r, Half h, ElementHeader** children) {
-        return slider_xy(r.art.bitmap(h), r.at.x, r.at.y, r.art.flags(h), G, pointer_slider_x, r.x_scale,
-                      pointer_slider_y, r.y_scale, children);
+        const size_t i = static_cast<size_t>(&r - R);
+        constexpr size_t N = std::size(R);
+        return slider_xy(r.art.bitmap(h), r.at.x, r.at.y, r.art.flags(h), G,
+                         row_callback<N>([](auto k) { return &RowSliderX<R, k>::callback; }, i), r.x_scale,
+                         h == Half::kDay ? row_callback<N>([](auto k) { return &RowSliderY<R, k, Half::kDay>::callback; }, i)
+                                         : row_callback<N>([](auto k) { return &RowSliderY<R, k, Half::kLit>::callback; }, i),
+                         r.y_scale, children);
     }
     static constexpr PointerSliderData data_of(const PointerSliderRow& r, Half h) {
         return {r.x, r.y, show_of(r.rule, h)};

@@ -1,0 +1,106 @@
+// Shapes compiled into a row's own callback must give exactly what the shape
+// read from data gives, bit for bit, and the remainder's shortcut exactly what
+// std::fmod gives.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "framework/controls/remainders.h"
+#include "framework/controls/shapes.h"
+#include "framework/controls/twin_readings.h"
+
+namespace {
+
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Inputs that probe every step: zeros of both signs, values on and next to
+// multiples of the divisors, negative values, the ends of the integer range,
+// huge values, NaN and both infinities.
+const double kInputs[] = {0.0,       -0.0,      1.0,         -1.0,        0.5,        9.999999999999998,
+                          10.0,      10.000000000000002,     99.99999999999999,       100.0,      245.0,
+                          650.0,     -5.0,      -12.5,       -250.0,      999.9999999999999,       1000.0,
+                          2992.0,    12345.0,   12345.678,   -12345.678,  2147483647.0, 2147483647.5,
+                          2147483648.0,         -2147483648.0,           1e15,        -1e15,      1e300,
+                          -1e300,    kNan,      kInf,        -kInf,       5e-324,     0.30000000000000004};
+
+uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
+
+void expect_fmod_everywhere(double M) {
+    for (double v : kInputs) {
+        for (double x : {v, v * M, v * M + 0.5, std::nextafter(v * M, 0.0), std::nextafter(v * M, kInf)}) {
+            const double want = std::fmod(x, M), got = kv::kit::remainder_of(x, M);
+            if (std::isnan(want))
+                EXPECT_TRUE(std::isnan(got)) << x << " mod " << M;
+            else
+                EXPECT_EQ(bits(got), bits(want)) << x << " mod " << M << ": " << got << " instead of " << want;
+        }
+    }
+}
+
+TEST(KitFixedShapes, RemainderByAWholeDivisorIsFmodExactly) {
+    expect_fmod_everywhere(1.0);
+    expect_fmod_everywhere(3.0);
+    expect_fmod_everywhere(10.0);
+    expect_fmod_everywhere(100.0);
+    expect_fmod_everywhere(360.0);
+    expect_fmod_everywhere(1000.0);
+    expect_fmod_everywhere(10000.0);
+    expect_fmod_everywhere(2147483648.0);
+    expect_fmod_everywhere(0.1);  // not whole: std::fmod itself
+    expect_fmod_everywhere(2.5);
+}
+
+// Each shape checked against the same shape read from data, for every input.
+template <class Get>
+void expect_kit_shape_matches(Get) {
+    for (double x : kInputs)
+        EXPECT_EQ(bits(kv::kit::shaped_fixed<Get>(x)), bits(kv::kit::shaped(x, Get{}()))) << "input " << x;
+}
+template <class Get>
+void expect_twin_shape_matches(Get) {
+    for (double x : kInputs)
+        EXPECT_EQ(bits(kv::kit::twins::apply_fixed<Get>(x)), bits(Get{}().apply(x))) << "input " << x;
+}
+
+TEST(KitFixedShapes, KitShapesCompiledInMatchTheShapesReadFromData) {
+    using namespace kv::kit;
+    expect_kit_shape_matches([] { return kAsRead; });
+    expect_kit_shape_matches([] { return kNegated; });
+    expect_kit_shape_matches([] { return clamped(-40, 40); });
+    expect_kit_shape_matches([] { return Shape{.lo = 0}; });
+    expect_kit_shape_matches([] { return Shape{.hi = 600}; });
+    expect_kit_shape_matches([] { return digit(1); });
+    expect_kit_shape_matches([] { return digit(10); });
+    expect_kit_shape_matches([] { return digit(100, true); });
+    expect_kit_shape_matches([] { return Shape{.lo = 0, .hi = 600, .mod = 100}; });
+    expect_kit_shape_matches([] { return Shape{.lo = 0, .mod = 1000, .scale = 0.01}; });
+    expect_kit_shape_matches([] { return Shape{.lo = 0, .mod = 10000, .scale = 0.001, .floored = true}; });
+    expect_kit_shape_matches([] { return Shape{.lo = 0, .scale = 0.0001, .floored = true, .symbol = true}; });
+    expect_kit_shape_matches([] { return Shape{.mod = 1000, .floor_mod = true, .scale = 0.36, .offset = -90}; });
+    expect_kit_shape_matches([] { return Shape{.mod = 2.5, .post = 3, .offset = 1}; });
+    expect_kit_shape_matches([] { return Shape{.floored = true, .post = 0.01}; });
+}
+
+TEST(KitFixedShapes, TwinShapesCompiledInMatchTheShapesReadFromData) {
+    using namespace kv::kit::twins;
+    expect_twin_shape_matches([] { return kAsIs; });
+    expect_twin_shape_matches([] { return clamp_to(0, 600); });
+    expect_twin_shape_matches([] { return clamp_to(-6000, 6000); });
+    expect_twin_shape_matches([] { return clamp_to(0, 600).remainder(100); });
+    expect_twin_shape_matches([] { return kAsIs.remainder(10).whole(); });
+    expect_twin_shape_matches([] { return kAsIs.remainder(100).times(0.1).whole(); });
+    expect_twin_shape_matches([] { return whole_below(0.001); });
+    expect_twin_shape_matches([] { return clamp_to(0, Shape::kInf).times(0.001).whole().remainder(10); });
+    expect_twin_shape_matches([] { return kAsIs.remainder(10); });
+    expect_twin_shape_matches([] { return floored_mod(1000); });
+    expect_twin_shape_matches([] { return floored_mod(1000).times(0.36).plus(-90); });
+    expect_twin_shape_matches([] { return kAsIs.negated(); });
+    expect_twin_shape_matches([] { return clamp_to(0, Shape::kInf).times(0.0001).whole().as_symbol(); });
+    expect_twin_shape_matches([] { return kAsIs.remainder(0.5); });
+}
+
+}  // namespace
