@@ -29,11 +29,12 @@ cmake --preset native
 cmake --build --preset native
 cmake --preset windows
 cmake --build --preset windows
-if ninja -C build/native -t targets all 2>/dev/null | grep -q '^previews:'; then
-  cmake --build --preset native --target previews
-fi
-# Contact sheets and the release package (after the windows build).
-if ninja -C build/native -t targets all 2>/dev/null | grep -q '^release:'; then
-  cmake --build --preset native --target release
-fi
+# The panel previews, then the contact sheets and the release package (after
+# the windows build).
+cmake --build --preset native --target previews
+cmake --build --preset native --target release
+for so in build/native/modules/korvan_*.so; do
+  m=$(basename "$so" .so)
+  compgen -G "build/native/previews/$m/*-day.png" >/dev/null || { echo "no previews of $m" >&2; exit 1; }
+done
 echo "gauge modules: $(ls build/win32/gau/*.gau | tr '\n' ' ')"
