@@ -17,7 +17,7 @@ endif()
 # Runs once every module of the project is declared (deferred to the end of
 # the top-level CMakeLists.txt).
 function(korvan_art_setup)
-  if(KORVAN_FUZZ)
+  if(KORVAN_FUZZ OR KORVAN_I386)
     return()
   endif()
   if(WIN32)

@@ -28,6 +28,12 @@ function(korvan_module name)
     set_target_properties(${name} PROPERTIES
       LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/modules)
     target_link_options(${name} PRIVATE ${KORVAN_MODULE_NO_UNDEFINED} -Wl,-Bsymbolic)
+    if(KORVAN_I386)
+      # Code with absolute addresses, patched at load as in the shipped DLL.
+      set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+      target_compile_options(${name} PRIVATE -fno-pic)
+      target_link_options(${name} PRIVATE -Wl,-z,notext)
+    endif()
   endif()
   set(KORVAN_MODULES ${KORVAN_MODULES} ${name} CACHE INTERNAL "")
 endfunction()

@@ -7,8 +7,13 @@
 // Every routine the host calls and every host operation the module calls uses
 // stdcall on 32-bit Windows. The macro sits in every function-pointer type, so a
 // callback declared without it does not convert to the type and fails to compile.
+// The 32-bit x86 Linux build (preset `i386`, for counting the 32-bit code's
+// instructions under an emulator) uses it too, so that its code is the
+// shipped build's.
 #if defined(_WIN32) && !defined(_WIN64)
 #define KV_CALL __stdcall
+#elif defined(__i386__)
+#define KV_CALL __attribute__((stdcall))
 #else
 #define KV_CALL
 #endif

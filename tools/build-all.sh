@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian, as root), builds the native tree (modules,
-# host, tools, tests, art), the 32-bit Windows gauge modules, and the panel
-# previews.
+# host, tools, tests, art), the 32-bit Windows gauge modules, the 32-bit x86
+# Linux build whose instructions tools/perf/costs.sh counts under qemu-i386,
+# and the panel previews.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build pkg-config libcairo2-dev libgtest-dev libgmock-dev libbenchmark-dev
-          g++-mingw-w64-i686 binutils-mingw-w64-i686 valgrind clang libclang-rt-14-dev libcpp-httplib-dev chromium)
+          g++-mingw-w64-i686 binutils-mingw-w64-i686 valgrind clang libclang-rt-14-dev libcpp-httplib-dev chromium
+          g++-multilib qemu-user)
 # The browser test's driver comes from npm: Debian's Node.js where there is none.
 command -v npm >/dev/null || packages+=(nodejs npm)
 missing=()
@@ -29,6 +31,8 @@ cmake --preset native
 cmake --build --preset native
 cmake --preset windows
 cmake --build --preset windows
+cmake --preset i386
+cmake --build --preset i386
 # The panel previews, then the contact sheets and the release package (after
 # the windows build).
 cmake --build --preset native --target previews

@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/build-all.sh
 KORVAN_REQUIRE_GAU=1 ctest --preset native --output-on-failure -j"$(nproc)"
+# The 32-bit code (preset i386, run under qemu-i386) against the native code.
+bash tools/perf/check32.sh
 
 # The whole suite once more with AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake --preset sanitize

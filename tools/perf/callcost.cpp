@@ -4,7 +4,17 @@
 // into the table in docs/performance.md. Outside callgrind it runs the same
 // work and reports nothing.
 //
+// The 32-bit build (preset `i386`) runs under qemu-i386, which traces every
+// instruction it executes: each measured piece also lies between a call of
+// korvan_count_begin and one of korvan_count_end, where the trace's count
+// starts and stops. With --labels the program prints each piece's label, one
+// a line, in the order measured; with --values each callback's label, the
+// value it returned and its element's flags after the call, so that the
+// 32-bit code's results can be compared with the native code's.
+//
 //   valgrind --tool=callgrind korvan-callcost MODULE...
+//   qemu-i386 -singlestep -d exec,nochain korvan-callcost --labels MODULE...
+//   korvan-callcost --values MODULE...
 #include <valgrind/callgrind.h>
 
 #include <cstdio>
@@ -21,22 +31,54 @@ constexpr int kRepeats = 32;
 double KV_CALL noop(kv::ElementHeader*) { return 0.0; }
 
 volatile double g_sink;
+bool g_labels = false;
+bool g_values = false;
+
+}  // namespace
+
+// Out of line, kept apart and never merged with each other: the emulator's
+// trace finds them by address.
+extern "C" [[gnu::noipa]] void korvan_count_begin() { asm volatile("" ::: "memory"); }
+extern "C" [[gnu::noipa]] void korvan_count_end() { asm volatile("nop" ::: "memory"); }
+
+namespace {
+
+void label(const std::string& text) {
+    if (g_labels) std::printf("%s\n", text.c_str());
+}
 
 // kRepeats calls of one callback between a zero and a dump labelled `label`.
-[[gnu::noinline]] void measure(kv::ElementValueCallback cb, kv::ElementHeader* e, const std::string& label) {
+[[gnu::noinline]] void measure(kv::ElementValueCallback cb, kv::ElementHeader* e, const std::string& text) {
     cb(e);  // warm: a first call may connect
+    label(text);
     CALLGRIND_ZERO_STATS;
+    korvan_count_begin();
     double sum = 0;
     for (int k = 0; k < kRepeats; ++k) sum += cb(e);
-    CALLGRIND_DUMP_STATS_AT(label.c_str());
+    korvan_count_end();
+    CALLGRIND_DUMP_STATS_AT(text.c_str());
     g_sink = sum;
+    if (g_values) {
+        const double v = cb(e);
+        std::printf("%s\t%a\t%#x\n", text.c_str(), v, static_cast<unsigned>(e->image_flags));
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: valgrind --tool=callgrind korvan-callcost MODULE...\n");
+    int first = 1;
+    if (argc > 1 && std::string(argv[1]) == "--labels") {
+        g_labels = true;
+        first = 2;
+    } else if (argc > 1 && std::string(argv[1]) == "--values") {
+        g_values = true;
+        first = 2;
+    }
+    if (argc <= first) {
+        std::fprintf(stderr, "usage: valgrind --tool=callgrind korvan-callcost MODULE...\n"
+                             "       qemu-i386 -singlestep -d exec,nochain korvan-callcost --labels MODULE...\n"
+                             "       korvan-callcost --values MODULE...\n");
         return 2;
     }
     // The loop with a two-instruction callback: what every measure costs beyond
@@ -44,7 +86,7 @@ int main(int argc, char** argv) {
     kv::ElementHeader dummy{};
     measure(noop, &dummy, "baseline");
     kvhost::Host host;
-    for (int a = 1; a < argc; ++a) {
+    for (int a = first; a < argc; ++a) {
         kvhost::Module& module = host.load_module(argv[a]);
         kvperf::prepare(host, module);
         for (kvhost::Gauge* g : module.gauges()) {
@@ -55,12 +97,18 @@ int main(int argc, char** argv) {
                     measure(cb, e, prefix + "callback " + std::to_string(index++));
             const std::string update = prefix + "update", connect = prefix + "connect";
             g->evaluate();
+            label(update);
             CALLGRIND_ZERO_STATS;
+            korvan_count_begin();
             g->evaluate();
+            korvan_count_end();
             CALLGRIND_DUMP_STATS_AT(update.c_str());
             g->service(kv::kServiceConnected);
+            label(connect);
             CALLGRIND_ZERO_STATS;
+            korvan_count_begin();
             g->service(kv::kServiceConnected);
+            korvan_count_end();
             CALLGRIND_DUMP_STATS_AT(connect.c_str());
         }
     }

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Instruction counts of every gauge under callgrind, independent of the
 # machine's load: per element callback (median, 90th percentile, worst), per
-# full update and per connect (service 14). Writes the table into
+# full update and per connect (service 14); beside them the same counts of the
+# 32-bit code under qemu-i386 (count32.sh). Writes the table into
 # docs/performance.md (or prints it with --print). --callbacks prints every
 # element callback instead, costliest first: module, gauge, index in the
-# gauge's tree, instructions per call and the function called.
+# gauge's tree, instructions per call natively and in the 32-bit code, and
+# the function called.
 #   bash tools/perf/costs.sh [--print | --callbacks] [MODULE...]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -51,63 +53,65 @@ printf "%s\n" "$out"/cg.* | sort -V | xargs awk -v base="$base" '
   /^fn=/ { id = $0; sub(/^fn=/, "", id); sub(/ .*/, "", id); if (names[id] ~ /::measure\(/) measure = id; infn = (id == measure) }
   infn && /^cfn=/ { id = $0; sub(/^cfn=/, "", id); sub(/ .*/, "", id); callee = names[id] }
   END { emit() }' >"$out/callbacks"
+# The 32-bit code's counts (count32.sh, under qemu-i386), where the emulator
+# is installed.
+have32=0
+: >"$out/c32"
+if command -v qemu-i386 >/dev/null; then
+  bash tools/perf/count32.sh "${modules[@]}" >"$out/c32"
+  have32=1
+else
+  echo "costs: qemu-i386 is missing (package qemu-user): no 32-bit figures" >&2
+fi
 if ((callbacks)); then
-  sort -t$'\t' -k4,4gr "$out/callbacks"
+  # module, gauge, index, instructions native, instructions 32-bit, function.
+  awk -F'\t' 'NR == FNR { if ($3 ~ /^callback /) { split($3, w, " "); c[$1 "\t" $2 "\t" w[2]] = $4 }; next }
+       { k = $1 "\t" $2 "\t" $3; print k "\t" $4 "\t" ((k in c) ? c[k] : "-") "\t" $5 }' "$out/c32" "$out/callbacks" |
+    sort -t$'\t' -k4,4gr
   exit 0
 fi
-# The 32-bit build's static counts (static_count.sh), where its objects are
-# built: per gauge, the median and the largest longest-path count of its
-# callbacks, matched by function name.
-: >"$out/static"
-have_static=1
-for m in "${targets[@]}"; do [[ -d build/win32/CMakeFiles/$m.dir ]] || have_static=0; done
-if ((have_static)); then
-  bash tools/perf/static_count.sh "${targets[@]}" >"$out/functions"
-  # A size_t template argument reads 3ul natively and 3u in the 32-bit build.
-  awk -F'\t' 'function norm(s,   out) {
-      out = ""
-      while (match(s, /[0-9]ul[,>]/)) { out = out substr(s, 1, RSTART) "u"; s = substr(s, RSTART + 3) }
-      return out s
-    }
-    NR == FNR { len[$1 "\t" norm($2)] = $3; next }
-    { k = $1 "\t" norm($5); print $1 "\t" $2 "\t" ((k in len) ? len[k] : "?") }' "$out/functions" "$out/callbacks" |
-    sort -t$'\t' -k1,1 -k2,2 -k3,3g |
-    awk -F'\t' '
-      function flush() {
-        if (key == "") return
-        med = (m % 2) ? s[(m + 1) / 2] : (s[m / 2] + s[m / 2 + 1]) / 2
-        printf "%s\t%s\t%s\n", key, (miss ? "?" : med), (miss ? "?" : s[m])
-      }
-      $1 "\t" $2 != key { flush(); key = $1 "\t" $2; m = 0; miss = 0 }
-      { if ($3 == "?") miss = 1; else s[++m] = $3 }
-      END { flush() }' >"$out/static"
-fi
-table=$(awk -F'\t' -v have_static="$have_static" '
-  function flush(   st) {
+# Per gauge: median, 90th percentile and worst of the 32-bit callbacks, and
+# the 32-bit full update.
+sort -t$'\t' -k1,1 -k2,2 -k4,4g "$out/c32" | awk -F'\t' '
+  function flush() {
     if (key == "") return
-    st = have_static ? sprintf(" %s | %s |", (key2 in smed) ? smed[key2] : "-", (key2 in sworst) ? sworst[key2] : "-") : ""
     if (m > 0) {
       med = (m % 2) ? s[(m + 1) / 2] : (s[m / 2] + s[m / 2 + 1]) / 2
-      printf "| %s | %s | %d | %.1f | %.1f | %.1f |%s %d | %d |\n", mod, gauge, m, med, s[int((m - 1) * 0.9) + 1], s[m], st, upd, con
-    } else printf "| %s | %s | 0 | - | - | - |%s %d | %d |\n", mod, gauge, st, upd, con
+      printf "%s\t%.1f\t%.1f\t%.1f\t%s\n", key, med, s[int((m - 1) * 0.9) + 1], s[m], upd
+    } else printf "%s\t-\t-\t-\t%s\n", key, upd
+  }
+  $1 "\t" $2 != key { flush(); key = $1 "\t" $2; m = 0; upd = "-" }
+  $3 ~ /^callback / { s[++m] = $4 }
+  $3 == "update" { upd = $4 }
+  END { flush() }' >"$out/g32"
+table=$(awk -F'\t' -v have32="$have32" '
+  function flush(   t) {
+    if (key == "") return
+    t = have32 ? sprintf(" %s | %s | %s |", g[key2, 1], g[key2, 2], g[key2, 3]) : ""
+    u = have32 ? sprintf(" %s |", g[key2, 4]) : ""
+    if (m > 0) {
+      med = (m % 2) ? s[(m + 1) / 2] : (s[m / 2] + s[m / 2 + 1]) / 2
+      printf "| %s | %s | %d | %.1f | %.1f | %.1f |%s %d |%s %d |\n", mod, gauge, m, med, s[int((m - 1) * 0.9) + 1], s[m], t, upd, u, con
+    } else printf "| %s | %s | 0 | - | - | - |%s %d |%s %d |\n", mod, gauge, t, upd, u, con
   }
   BEGIN {
-    if (have_static) {
-      print "| Module | Gauge | Callbacks | Median | 90th percentile | Worst | 32-bit static median | 32-bit static worst | Full update | Service 14 |"
-      print "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|"
+    if (have32) {
+      print "| Module | Gauge | Callbacks | Median | 90th percentile | Worst | 32-bit median | 32-bit 90th percentile | 32-bit worst | Full update | 32-bit full update | Service 14 |"
+      print "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
     } else {
       print "| Module | Gauge | Callbacks | Median | 90th percentile | Worst | Full update | Service 14 |"
       print "|---|---|---:|---:|---:|---:|---:|---:|"
     }
   }
-  FILENAME ~ /static$/ { smed[$1 "\t" $2] = $3; sworst[$1 "\t" $2] = $4; next }
+  FILENAME ~ /g32$/ { for (i = 3; i <= 6; ++i) g[$1 "\t" $2, i - 2] = $i; next }
   $1 " " $2 != key { flush(); key = $1 " " $2; key2 = $1 "\t" $2; mod = $1; gauge = $2; m = 0; upd = 0; con = 0 }
   $3 == "callback" { s[++m] = $4 }
   $3 == "update" { upd = $4 }
   $3 == "connect" { con = $4 }
-  END { flush() }' "$out/static" "$out/rows")
+  END { flush() }' "$out/g32" "$out/rows")
 
 machine="$(uname -m), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(valgrind --version)"
+((have32)) && machine="$machine, $(qemu-i386 --version | head -1)"
 block=$(printf '%s\n\n%s\n\nMachine: %s. Command: `bash tools/perf/costs.sh` (%s).\n' \
   "<!-- costs: generated by tools/perf/costs.sh -->" "$table" "$machine" "$(date -u +%Y-%m-%d)")
 if ((print)); then

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The 32-bit code computes what the native code computes: every element
+# callback of every module, in the state korvan-callcost prepares (every cell
+# registered and connected, lamps lit, needles moved, panels lit), returns the
+# same value to the last bit and leaves the same element flags in the native
+# build and in the 32-bit build run under qemu-i386.
+#   bash tools/perf/check32.sh [MODULE...]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+modules=("$@")
+if ((${#modules[@]} == 0)); then
+  for f in build/native/modules/korvan_*.so; do modules+=("$(basename "$f" .so)"); done
+fi
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+build/native/tools/perf/korvan-callcost --values "${modules[@]}" >"$out/native"
+qemu-i386 build/i386/tools/perf/korvan-callcost --values "${modules[@]}" >"$out/i386"
+if ! diff "$out/native" "$out/i386" >"$out/diff"; then
+  echo "check32: the 32-bit code differs from the native code (label, value, flags; < native, > 32-bit):" >&2
+  head -40 "$out/diff" >&2
+  exit 1
+fi
+echo "check32: $(wc -l <"$out/native") callbacks of ${#modules[@]} modules: the same values and flags natively and in the 32-bit code"
