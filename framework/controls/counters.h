@@ -126,7 +126,8 @@ double KV_CALL counter_digit(ElementHeader* e) {
     const DigitData& d = icon_data<DigitData>(e);
     const int32_t n = counter_value<S>(d.cell, d.scale);
     if (n < d.lead) return -1.0;
-    return (n / d.place) % 10;
+    // n >= 0 here: unsigned division needs no sign corrections.
+    return (static_cast<uint32_t>(n) / static_cast<uint32_t>(d.place)) % 10u;
 }
 
 // The decimal point: frame 0 while the cell value is above the hiding value,

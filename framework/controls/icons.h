@@ -83,7 +83,7 @@ template <int Positions, const Lighting& L>
     apply_look(e, kSelfLitAtNight, night);
     const int32_t shift = d.night_offset & (0 - static_cast<int32_t>(night));
     if constexpr (Positions == 3) {
-        constexpr int32_t kFrame[3] = {0, 2, 1};
+        static constexpr int32_t kFrame[3] = {0, 2, 1};  // static: a local array is copied to the stack each call
         const uint32_t k = static_cast<uint32_t>(v) + 1u;
         if (k > 2u) return -1.0;  // no such position: nothing drawn
         return kFrame[k] + shift;
