@@ -8,15 +8,17 @@
 // instruction it executes: each measured piece also lies between a call of
 // korvan_count_begin and one of korvan_count_end, where the trace's count
 // starts and stops. With --labels the program prints each piece's label, one
-// a line, in the order measured; with --values each callback's label, the
-// value it returned and its element's flags after the call, so that the
-// 32-bit code's results can be compared with the native code's.
+// a line, in the order measured. With --values it measures nothing but
+// prints every callback's value and its element's flags, in the prepared
+// state and under hostile cell values, so that the 32-bit code's results can
+// be compared with the native code's.
 //
 //   valgrind --tool=callgrind korvan-callcost MODULE...
 //   qemu-i386 -singlestep -d exec,nochain korvan-callcost --labels MODULE...
 //   korvan-callcost --values MODULE...
 #include <valgrind/callgrind.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -58,9 +60,32 @@ void label(const std::string& text) {
     korvan_count_end();
     CALLGRIND_DUMP_STATS_AT(text.c_str());
     g_sink = sum;
-    if (g_values) {
-        const double v = cb(e);
-        std::printf("%s\t%a\t%#x\n", text.c_str(), v, static_cast<unsigned>(e->image_flags));
+}
+
+// --values: every callback's value and flags after one update of its gauge,
+// in the prepared state and then with every cell at hostile values (NaN,
+// infinities, extremes, denormals; the integer cells at their extremes and
+// out-of-range positions).
+void print_values(kvhost::Module& module, const std::string& state) {
+    for (kvhost::Gauge* g : module.gauges()) {
+        g->update();
+        int index = 0;
+        for (auto [e, depth] : g->elements())
+            for (kv::ElementValueCallback cb : kvhost::element_callbacks(e)) {
+                const double v = cb(e);
+                std::printf("%s %s %s callback %d\t%a\t%#x\n", state.c_str(), module.name().c_str(),
+                            g->name(), index++, v, static_cast<unsigned>(e->image_flags));
+            }
+    }
+}
+void values(kvhost::Host& host, kvhost::Module& module) {
+    print_values(module, "prepared");
+    const double reals[] = {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e308, -1e308, 4.9e-324, -0.0, 1e9};
+    const double ints[] = {2147483647.0, -2147483648.0, 0, 1, -1, 3, 2, -2};
+    for (size_t k = 0; k < std::size(reals); ++k) {
+        for (const std::string& n : host.requested_cells())
+            host.set_cell(n, kvhost::cell_holds_double(n) ? reals[k] : ints[k]);
+        print_values(module, "hostile " + std::to_string(k));
     }
 }
 
@@ -89,6 +114,10 @@ int main(int argc, char** argv) {
     for (int a = first; a < argc; ++a) {
         kvhost::Module& module = host.load_module(argv[a]);
         kvperf::prepare(host, module);
+        if (g_values) {
+            values(host, module);
+            continue;
+        }
         for (kvhost::Gauge* g : module.gauges()) {
             const std::string prefix = module.name() + " " + g->name() + " ";
             int index = 0;
