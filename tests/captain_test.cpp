@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "host/host.h"
-#include "tests/connect_log.h"
 #include "tests/main_panel_checks.h"
 
 namespace {
@@ -43,67 +42,14 @@ struct Point {
     int x, y;
 };
 
-class Captain : public ::testing::Test {
+class Captain : public main_panels::PanelTest {
 protected:
-    kvhost::Host host;
-    kvhost::Module& module = host.load_module("left");
-    kvhost::Gauge& main = module.gauge("Main");
-
-    void start() {
-        for (const std::string& n : kConnectOrder) host.register_cell(n);
-        main.start();
-    }
-    // The first element of that bitmap in drawing order.
-    kv::ElementHeader* element(uint32_t bitmap) {
-        for (auto [e, depth] : main.elements())
-            if (e->bitmap == bitmap) return e;
-        ADD_FAILURE() << "no element of bitmap " << bitmap;
-        static kv::ElementHeader none{};
-        return &none;
-    }
-    // Value k of an element's callbacks on a fresh update.
-    double shown(uint32_t bitmap, int k = 0) {
-        main.update();
-        return main.state(element(bitmap)).value[k];
-    }
-    bool hidden(uint32_t bitmap) { return element(bitmap)->image_flags & kv::kHidden; }
-    bool self_lit(uint32_t bitmap) { return element(bitmap)->image_flags & kv::kSelfLit; }
-    static void centre(kvhost::Gauge& g, int x, int y, int w, int h) { g.press(x + w / 2, y + h / 2); }
+    Captain() : PanelTest("left", kConnectOrder) {}
 };
 
-TEST_F(Captain, ModuleHoldsTheOneGaugeMain) {
-    auto gauges = module.gauges();
-    ASSERT_EQ(gauges.size(), 1u);
-    kv::GaugeHeader* h = gauges[0]->header();
-    EXPECT_STREQ(h->name, "Main");
-    EXPECT_EQ(h->default_size, 1600u);
-    EXPECT_EQ(h->elements[1], nullptr);
-    kv::ElementHeader* root = main.root();
-    EXPECT_EQ(root->kind, kv::kStaticImage);
-    EXPECT_EQ(root->bitmap, 1000u);
-    EXPECT_EQ(root->image_flags, 0x3u);
-    ASSERT_NE(root->children, nullptr);
-    auto* overlay = reinterpret_cast<kv::IconElement*>(root->children[0]);
-    EXPECT_EQ(root->children[1], nullptr);
-    EXPECT_EQ(overlay->header.bitmap, 1001u);
-    EXPECT_EQ(overlay->frames, 2u);
-    EXPECT_EQ(overlay->header.image_flags, 0x7u);
-}
+TEST_F(Captain, ModuleHoldsTheOneGaugeMain) { expect_main_over_night_overlay(); }
 
-TEST_F(Captain, Services0And14ConnectTheListOnceInOrder) {
-    test_logs::ConnectLog connects(host);
-    std::vector<std::string>& log = connects.names;
-    for (const std::string& n : kConnectOrder) host.register_cell(n);
-
-    for (int s : {1, 2, 3, 6, 10, 16, 17, 18}) main.service(s);
-    EXPECT_TRUE(log.empty()) << "first stray connect: " << (log.empty() ? "" : log[0]);
-    main.service(0);
-    EXPECT_EQ(log, kConnectOrder);
-    log.clear();
-    for (int i = 0; i < 5; ++i)
-        for (int s : {0, 14, 16, 17}) main.service(s);
-    EXPECT_TRUE(log.empty());
-}
+TEST_F(Captain, Services0And14ConnectTheListOnceInOrder) { expect_connects_once_in_order(0); }
 
 TEST_F(Captain, FirstService14ConnectsWhenNo0CameBefore) {
     for (const std::string& n : kConnectOrder) host.register_cell(n);
@@ -148,12 +94,7 @@ TEST_F(Captain, TooltipParentsComeFirstInTheirOrder) {
     }
     EXPECT_EQ(tips[2].x, 489);
     EXPECT_EQ(tips[18].y, 25);
-    // The outer parent opens the list; the tooltip parents follow it.
-    const kv::MouseRect* list = main.header()->mouse;
-    EXPECT_EQ(list[0].kind, kv::kMouseParent);
-    EXPECT_EQ(list[0].width, 0);
-    EXPECT_EQ(list[1].kind, kv::kMouseParent);
-    EXPECT_EQ(list[2].kind, kv::kMouseTooltip);
+    expect_list_opens_with_outer_parent();
 }
 
 TEST_F(Captain, ActionAreasComeInTheirOrder) {
@@ -443,7 +384,7 @@ TEST_F(Captain, WithoutTheSystemsModelThePanelRestsInDaylight) {
     EXPECT_EQ(shown(1077), 0);
     EXPECT_EQ(shown(1253), -1);
     EXPECT_EQ(shown(1146), -1);
-    EXPECT_EQ(shown(1088, 1), 0);
+    EXPECT_EQ(shown(1088, 0, 1), 0);
     main.click(318, 1014);
     EXPECT_FALSE(host.cell("b014SwMainVar").has_value());
 }

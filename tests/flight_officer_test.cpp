@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "host/host.h"
-#include "tests/connect_log.h"
 #include "tests/main_panel_checks.h"
 
 namespace {
@@ -42,70 +41,14 @@ using main_panels::turn;
 // How far apart two directions are, in degrees.
 double apart(double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); }
 
-class FlightOfficer : public ::testing::Test {
+class FlightOfficer : public main_panels::PanelTest {
 protected:
-    kvhost::Host host;
-    kvhost::Module& module = host.load_module("right");
-    kvhost::Gauge& main = module.gauge("Main");
-
-    void start(const std::string& leave_out = "") {
-        for (const std::string& n : kConnectOrder)
-            if (n != leave_out) host.register_cell(n);
-        main.start();
-    }
-    // The k-th element of that bitmap in drawing order.
-    kv::ElementHeader* element(uint32_t bitmap, int k = 0) {
-        for (auto [e, depth] : main.elements())
-            if (e->bitmap == bitmap && k-- == 0) return e;
-        ADD_FAILURE() << "no element of bitmap " << bitmap;
-        static kv::ElementHeader none{};
-        return &none;
-    }
-    // Value v of an element's callbacks on a fresh update.
-    double shown(uint32_t bitmap, int k = 0, int v = 0) {
-        main.update();
-        return main.state(element(bitmap, k)).value[v];
-    }
-    bool hidden(uint32_t bitmap, int k = 0) { return element(bitmap, k)->image_flags & kv::kHidden; }
-    bool self_lit(uint32_t bitmap, int k = 0) { return element(bitmap, k)->image_flags & kv::kSelfLit; }
-    // The needle's angle once its turn limit has let it get there.
-    double settled_angle(uint32_t bitmap) {
-        for (int i = 0; i < 120; ++i) main.update();
-        return turn(*main.state(element(bitmap)).angle);
-    }
-    static void centre(kvhost::Gauge& g, int x, int y, int w, int h) { g.press(x + w / 2, y + h / 2); }
+    FlightOfficer() : PanelTest("right", kConnectOrder) {}
 };
 
-TEST_F(FlightOfficer, ModuleHoldsTheOneGaugeMainOverItsNightOverlay) {
-    auto gauges = module.gauges();
-    ASSERT_EQ(gauges.size(), 1u);
-    kv::GaugeHeader* h = gauges[0]->header();
-    EXPECT_STREQ(h->name, "Main");
-    EXPECT_EQ(h->default_size, 1600u);
-    kv::ElementHeader* root = main.root();
-    EXPECT_EQ(root->kind, kv::kStaticImage);
-    EXPECT_EQ(root->bitmap, 1000u);
-    EXPECT_EQ(root->image_flags, 0x3u);
-    auto* overlay = reinterpret_cast<kv::IconElement*>(root->children[0]);
-    EXPECT_EQ(root->children[1], nullptr);
-    EXPECT_EQ(overlay->header.bitmap, 1001u);
-    EXPECT_EQ(overlay->frames, 2u);
-    EXPECT_EQ(overlay->header.image_flags, 0x7u);
-}
+TEST_F(FlightOfficer, ModuleHoldsTheOneGaugeMainOverItsNightOverlay) { expect_main_over_night_overlay(); }
 
-TEST_F(FlightOfficer, Services0And14ConnectTheListOnceInOrder) {
-    test_logs::ConnectLog connects(host);
-    std::vector<std::string>& log = connects.names;
-    for (const std::string& n : kConnectOrder) host.register_cell(n);
-    for (int s : {1, 2, 3, 6, 10, 16, 17, 18}) main.service(s);
-    EXPECT_TRUE(log.empty()) << "first stray connect: " << (log.empty() ? "" : log[0]);
-    main.service(14);
-    EXPECT_EQ(log, kConnectOrder);
-    log.clear();
-    for (int i = 0; i < 5; ++i)
-        for (int s : {0, 14}) main.service(s);
-    EXPECT_TRUE(log.empty());
-}
+TEST_F(FlightOfficer, Services0And14ConnectTheListOnceInOrder) { expect_connects_once_in_order(14); }
 
 TEST_F(FlightOfficer, PanelOpenClosesItsWindowsWindow0IncludedAndOpensItsCompanion) {
     using W = kvhost::WindowEvent;
@@ -164,10 +107,7 @@ TEST_F(FlightOfficer, TooltipParentsComeFirstInTheirOrder) {
         EXPECT_EQ(tips[i].x, expected[i].x) << i;
         EXPECT_EQ(tips[i].y, expected[i].y) << i;
     }
-    const kv::MouseRect* list = main.header()->mouse;
-    EXPECT_EQ(list[0].kind, kv::kMouseParent);
-    EXPECT_EQ(list[1].kind, kv::kMouseParent);
-    EXPECT_EQ(list[2].kind, kv::kMouseTooltip);
+    expect_list_opens_with_outer_parent();
 }
 
 TEST_F(FlightOfficer, ActionAreasComeInTheirOrder) {

@@ -1,5 +1,6 @@
-// Checks the captain's and the flight officer's panel tests share: needle
-// directions, the action-area list, hostile cell values.
+// Checks the captain's and the flight officer's panel tests share: the
+// fixture of a panel module's one gauge, its root and overlay, its connect
+// routine, needle directions, the mouse lists, hostile cell values.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "tests/connect_log.h"
 
 namespace main_panels {
 
@@ -19,6 +21,95 @@ inline double angle_to(double px, double py, double x, double y) {
     return a < 0 ? a + 360.0 : a;
 }
 inline double turn(double a) { return std::fmod(std::fmod(a, 360.0) + 360.0, 360.0); }
+
+// A main panel module's gauge Main in a host of its own, with the cells it
+// connects, in its connect order.
+class PanelTest : public ::testing::Test {
+protected:
+    PanelTest(const char* module_name, const std::vector<std::string>& connect_order)
+        : module(host.load_module(module_name)), main(module.gauge("Main")), order(connect_order) {}
+
+    kvhost::Host host;
+    kvhost::Module& module;
+    kvhost::Gauge& main;
+    const std::vector<std::string>& order;
+
+    // Every cell of the connect list registered (but `leave_out`), then started.
+    void start(const std::string& leave_out = "") {
+        for (const std::string& n : order)
+            if (n != leave_out) host.register_cell(n);
+        main.start();
+    }
+    // The k-th element of that bitmap in drawing order.
+    kv::ElementHeader* element(uint32_t bitmap, int k = 0) {
+        for (auto [e, depth] : main.elements())
+            if (e->bitmap == bitmap && k-- == 0) return e;
+        ADD_FAILURE() << "no element of bitmap " << bitmap;
+        static kv::ElementHeader none{};
+        return &none;
+    }
+    // Value v of the k-th such element's callbacks on a fresh update.
+    double shown(uint32_t bitmap, int k = 0, int v = 0) {
+        main.update();
+        return main.state(element(bitmap, k)).value[v];
+    }
+    bool hidden(uint32_t bitmap, int k = 0) { return element(bitmap, k)->image_flags & kv::kHidden; }
+    bool self_lit(uint32_t bitmap, int k = 0) { return element(bitmap, k)->image_flags & kv::kSelfLit; }
+    // The needle's angle once its turn limit has let it get there.
+    double settled_angle(uint32_t bitmap) {
+        for (int i = 0; i < 120; ++i) main.update();
+        return turn(*main.state(element(bitmap)).angle);
+    }
+    static void centre(kvhost::Gauge& g, int x, int y, int w, int h) { g.press(x + w / 2, y + h / 2); }
+
+    // The one gauge Main, 1600 mm, its panel picture 1000 as the root with
+    // the two-frame night overlay 1001 as its only child.
+    void expect_main_over_night_overlay() {
+        auto gauges = module.gauges();
+        ASSERT_EQ(gauges.size(), 1u);
+        kv::GaugeHeader* h = gauges[0]->header();
+        EXPECT_STREQ(h->name, "Main");
+        EXPECT_EQ(h->default_size, 1600u);
+        EXPECT_EQ(h->elements[1], nullptr);
+        kv::ElementHeader* root = main.root();
+        EXPECT_EQ(root->kind, kv::kStaticImage);
+        EXPECT_EQ(root->bitmap, 1000u);
+        EXPECT_EQ(root->image_flags, 0x3u);
+        ASSERT_NE(root->children, nullptr);
+        auto* overlay = reinterpret_cast<kv::IconElement*>(root->children[0]);
+        EXPECT_EQ(root->children[1], nullptr);
+        EXPECT_EQ(overlay->header.bitmap, 1001u);
+        EXPECT_EQ(overlay->frames, 2u);
+        EXPECT_EQ(overlay->header.image_flags, 0x7u);
+    }
+
+    // No other service connects; `first` connects the whole list in order,
+    // once: later 0s and 14s (and the panel's opening and closing) connect
+    // nothing.
+    void expect_connects_once_in_order(int first) {
+        test_logs::ConnectLog connects(host);
+        std::vector<std::string>& log = connects.names;
+        for (const std::string& n : order) host.register_cell(n);
+        for (int s : {1, 2, 3, 6, 10, 16, 17, 18}) main.service(s);
+        EXPECT_TRUE(log.empty()) << "first stray connect: " << (log.empty() ? "" : log[0]);
+        main.service(first);
+        EXPECT_EQ(log, order);
+        log.clear();
+        for (int i = 0; i < 5; ++i)
+            for (int s : {0, 14, 16, 17}) main.service(s);
+        EXPECT_TRUE(log.empty());
+    }
+
+    // The mouse list opens with the outer parent (the whole gauge), then the
+    // first tooltip parent and its tooltip.
+    void expect_list_opens_with_outer_parent() {
+        const kv::MouseRect* list = main.header()->mouse;
+        EXPECT_EQ(list[0].kind, kv::kMouseParent);
+        EXPECT_EQ(list[0].width, 0);
+        EXPECT_EQ(list[1].kind, kv::kMouseParent);
+        EXPECT_EQ(list[2].kind, kv::kMouseTooltip);
+    }
+};
 
 // One action area as the list should hold it.
 struct AreaSpec {
