@@ -13,8 +13,28 @@
 #
 #   bash tools/perf/static_count.sh MODULE...
 # prints MODULE<TAB>function<TAB>longest path<TAB>reachable instructions.
+#   bash tools/perf/static_count.sh --compare MODULE...
+# compares the windows preset's code with the i386 preset's (the code
+# count32.sh runs): how many element callbacks have the same longest path, and
+# how the others differ (i386 minus windows, in instructions).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+if [[ ${1:-} == --compare ]]; then
+  shift
+  here=$(mktemp -d)
+  trap 'rm -rf "$here"' EXIT
+  bash "$0" "$@" | cut -f1,2,3 | sort >"$here/windows"
+  OBJECTS=build/i386 OBJDUMP=objdump bash "$0" "$@" | cut -f1,2,3 | sort >"$here/i386"
+  # Key: module and function; the 32-bit Windows names carry no size suffix here.
+  join -t$'\t' <(awk -F'\t' '{print $1 "|" $2 "\t" $3}' "$here/windows" | sort) \
+                <(awk -F'\t' '{print $1 "|" $2 "\t" $3}' "$here/i386" | sort) |
+    awk -F'\t' '{d = $3 - $2; ++n[d]; ++all} END {
+      printf "%d callbacks in both builds; longest path, i386 minus windows:", all
+      for (k = -100; k <= 100; ++k) if (k in n) printf " %+d: %d", k, n[k]
+      print ""
+    }'
+  exit 0
+fi
 objdump=${OBJDUMP:-i686-w64-mingw32-objdump}
 objects=${OBJECTS:-build/win32}
 tmp=$(mktemp -d)
