@@ -25,7 +25,10 @@ const double kInputs[] = {0.0,       -0.0,      1.0,         -1.0,        0.5,  
                           650.0,     -5.0,      -12.5,       -250.0,      999.9999999999999,       1000.0,
                           2992.0,    12345.0,   12345.678,   -12345.678,  2147483647.0, 2147483647.5,
                           2147483648.0,         -2147483648.0,           1e15,        -1e15,      1e300,
-                          -1e300,    kNan,      kInf,        -kInf,       5e-324,     0.30000000000000004};
+                          -1e300,    kNan,      kInf,        -kInf,       5e-324,     0.30000000000000004,
+                          -5e-324,   600.0,     -6000.0,     40.0,        -40.0,      4.0,
+                          -2.0,      50000.0,   4999.999999999999,       21474836479.0,           2147483648000.0,
+                          -0.001,    1e-310};
 
 uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
 
@@ -101,6 +104,32 @@ TEST(KitFixedShapes, TwinShapesCompiledInMatchTheShapesReadFromData) {
     expect_twin_shape_matches([] { return kAsIs.negated(); });
     expect_twin_shape_matches([] { return clamp_to(0, Shape::kInf).times(0.0001).whole().as_symbol(); });
     expect_twin_shape_matches([] { return kAsIs.remainder(0.5); });
+    // The short path inside a clamp, and the checks it makes of scaled,
+    // floored and remaindered values.
+    expect_twin_shape_matches([] { return clamp_to(-40, 40); });
+    expect_twin_shape_matches([] { return clamp_to(0, 5000); });
+    expect_twin_shape_matches([] { return clamp_to(-2, 4); });
+    expect_twin_shape_matches([] { return clamp_to(0, 50000); });
+    expect_twin_shape_matches([] { return clamp_to(0, 600).negated(); });
+    expect_twin_shape_matches([] { return clamp_to(-Shape::kInf, 0); });
+    expect_twin_shape_matches([] { return clamp_to(-Shape::kInf, -0.0).negated(); });
+    expect_twin_shape_matches([] { return clamp_to(0, 600).negated().remainder(10); });
+    expect_twin_shape_matches([] { return clamp_to(-0.0, 600).times(0.5); });
+    expect_twin_shape_matches([] { return clamp_to(-Shape::kInf, 10).remainder(10); });
+    expect_twin_shape_matches([] { return clamp_to(0, Shape::kInf).remainder(1000).times(0.01); });
+    expect_twin_shape_matches([] { return clamp_to(0, Shape::kInf).times(0.001).whole(); });
+    expect_twin_shape_matches([] { return clamp_to(0, 600).times(0.1).whole().remainder(10); });
+    expect_twin_shape_matches([] { return clamp_to(-600, 600).times(0.1).whole().remainder(10).plus(1); });
+    expect_twin_shape_matches([] { return whole_below(0.1).remainder(10); });
+    expect_twin_shape_matches([] { return whole_below(0.01); });
+    expect_twin_shape_matches([] { return kAsIs.remainder(1000).times(0.01).whole(); });
+    expect_twin_shape_matches([] { return kAsIs.remainder(10).times(-1).whole(); });
+    expect_twin_shape_matches([] { return floored_mod(1000).negated(); });
+    expect_twin_shape_matches([] { return floored_mod(0.25); });
+    expect_twin_shape_matches([] { return clamp_to(0, 1e6).times(0.0001).whole().as_symbol(); });
+    expect_twin_shape_matches([] { return kAsIs.times(0.0001).whole().as_symbol(); });
+    expect_twin_shape_matches([] { return kAsIs.times(1e300); });
+    expect_twin_shape_matches([] { return clamp_to(-1e300, 1e300).times(1e10).plus(5); });
 }
 
 }  // namespace

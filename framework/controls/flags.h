@@ -21,6 +21,22 @@ inline double KV_CALL flag_frame(ElementHeader* e) {
     return flag_set(d.cell) ? 0.0 : -1.0;
 }
 
+// The same for one row known when compiling and one half of it: its flag
+// cell and show are constants.
+template <const auto& R, size_t I, Half H>
+struct RowFlag {
+    static constexpr FlagCell cell = R[I].cell;
+    static constexpr Show show = show_of(R[I].rule, H);
+    [[gnu::always_inline]] static double run(ElementHeader* e) {
+        apply_show_fixed<show>(e);
+        if constexpr (cell.integer == nullptr && cell.real == nullptr) return -1.0;
+        else return flag_set(cell) ? 0.0 : -1.0;
+    }
+    static double KV_CALL callback(ElementHeader* e) {
+        return connected_or_cold<RowFlag>(e, show.level, cell.integer, cell.real);
+    }
+};
+
 struct FlagRow {
     Twin art;
     LitRule rule;
@@ -30,7 +46,11 @@ struct FlagRow {
 template <const auto& R, GaugeHeader* G, Pairing P>
 struct Flags : TwinRecords<R, Flags<R, G, P>, IconElement, FlagData, P> {
     static constexpr IconElement record_of(const FlagRow& r, Half h, ElementHeader** children) {
-        return icon(r.art.bitmap(h), r.at.x, r.at.y, 1, r.art.flags(h), flag_frame, G, children);
+        const size_t i = static_cast<size_t>(&r - R);
+        const ElementValueCallback callback =
+            h == Half::kDay ? row_callback<std::size(R)>([](auto k) { return &RowFlag<R, k, Half::kDay>::callback; }, i)
+                            : row_callback<std::size(R)>([](auto k) { return &RowFlag<R, k, Half::kLit>::callback; }, i);
+        return icon(r.art.bitmap(h), r.at.x, r.at.y, 1, r.art.flags(h), callback, G, children);
     }
     static constexpr FlagData data_of(const FlagRow& r, Half h) { return {r.cell, show_of(r.rule, h)}; }
 };

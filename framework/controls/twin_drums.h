@@ -36,7 +36,7 @@ template <const auto& R, size_t I, Half H>
 struct RowDrumY {
     static constexpr Show show = show_of(R[I].rule, H);
     [[gnu::always_inline]] static double run(ElementHeader* e) {
-        if constexpr (show.level != nullptr) apply_look(e, show.look, night_by(show.level->get(), show.test));
+        apply_show_fixed<show>(e);
         return read_fixed([] { return R[I].y; });
     }
     static double KV_CALL callback(ElementHeader* e) { return connected_or_cold<RowDrumY>(e, show.level, R[I].y.cell); }

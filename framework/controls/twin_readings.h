@@ -10,7 +10,9 @@
 // that overflows, reads as 0.
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "framework/controls/remainders.h"
@@ -75,9 +77,11 @@ constexpr Shape floored_mod(double m) { return kAsIs.remainder(m, true); }
 
 // Shape::apply with the shape known when compiling (`Get{}()` returns it, a
 // lambda without captures or a small struct): the same arithmetic in the
-// same order, the steps that would leave the value as it is left out.
+// same order, the steps that would leave the value as it is left out. This
+// is the whole form, for every input; apply_fixed below takes it only for the
+// inputs its short path does not cover.
 template <class Get>
-inline double apply_fixed(double raw) {
+[[gnu::cold, gnu::noinline]] double apply_fixed_general(double raw) {
     constexpr Shape S = Get{}();
     double v = raw;
     if constexpr (S.lo != -Shape::kInf) v = raw < S.lo ? S.lo : raw;
@@ -90,6 +94,140 @@ inline double apply_fixed(double raw) {
     v += S.offset;  // also for an offset of 0: -0 reads +0 as before
     if constexpr (S.symbol) v = v >= 1.0 ? v + 2.0 : (raw < 0.0 ? 1.0 : 0.0);
     return finite_or_zero(v);
+}
+
+// What is known, when compiling, of a value on the short path: it lies in
+// [lo, hi] (an infinite end: it may be that infinity), may be a NaN, may be
+// -0, and may be a whole number held as an int as well.
+struct Span {
+    static constexpr double kIntEnd = 2147483648.0;  // 2^31
+    double lo = -Shape::kInf, hi = Shape::kInf;
+    bool nan = true;
+    bool neg_zero = true;
+    bool whole = false;
+    constexpr bool finite() const { return !nan && lo > -Shape::kInf && hi < Shape::kInf; }
+    // In [0, 2^31): truncation is floor, and a remainder by a whole divisor is exact.
+    constexpr bool in_int() const { return !nan && lo >= 0 && hi < kIntEnd; }
+};
+// Where the short path starts: the value strictly inside the clamp's finite
+// ends, or one of them (a NaN takes the whole form).
+constexpr bool is_neg_zero(double v) { return std::bit_cast<uint64_t>(v) == uint64_t{1} << 63; }
+constexpr Span inside_clamp(const Shape& s) {
+    const bool bounded = s.lo != -Shape::kInf || s.hi != Shape::kInf;
+    const bool neg_zero = !bounded || (s.lo < 0 && s.hi > 0) || is_neg_zero(s.lo) || is_neg_zero(s.hi);
+    return {s.lo, s.hi, !bounded, neg_zero, false};
+}
+// Bounds computed as the value's arithmetic rounds them (monotonic), an
+// overflow becoming the infinity it is at run time.
+constexpr double kMaxFinite = 1.7976931348623157e308;
+constexpr double bound_product(double a, double k) {
+    const double m = a < 0 ? -a : a, n = k < 0 ? -k : k;
+    if (m == Shape::kInf || (n > 1 && m > kMaxFinite / n)) return (a < 0) != (k < 0) ? -Shape::kInf : Shape::kInf;
+    return a * k;
+}
+constexpr double bound_sum(double a, double c) {
+    if (a == Shape::kInf || a == -Shape::kInf) return a;
+    if (c > 0 && a > kMaxFinite - c) return Shape::kInf;
+    if (c < 0 && a < -kMaxFinite - c) return -Shape::kInf;
+    return a + c;
+}
+constexpr Span scaled_span(Span s, double k) {
+    if (k == 0) return {0, 0, s.nan || s.lo == -Shape::kInf || s.hi == Shape::kInf, true, false};
+    const double a = bound_product(s.lo, k), b = bound_product(s.hi, k);
+    return {k > 0 ? a : b, k > 0 ? b : a, s.nan, s.neg_zero || (k > 0 ? s.lo < 0 : s.hi >= 0), false};
+}
+// After a checked truncation: a whole number in [0, min(hi, 2^31)), never -0.
+constexpr Span whole_span(Span s) { return {0, s.hi < Span::kIntEnd ? s.hi : Span::kIntEnd, false, false, true}; }
+constexpr Span shifted_span(Span s, double c) { return {bound_sum(s.lo, c), bound_sum(s.hi, c), s.nan, false, false}; }
+
+// The short path leaves for the whole form where a value it checks is not
+// in [0, 2^31) (a NaN is not): the checks known to hold are left out.
+template <Span S, class Get>
+[[gnu::always_inline]] inline bool int_range_or_general(double v) {
+    if constexpr (S.in_int()) return true;
+    else if constexpr (!S.nan && S.lo >= 0) return v < Span::kIntEnd;
+    else if constexpr (!S.nan && S.hi < Span::kIntEnd) return v >= 0;
+    else return v >= 0 && v < Span::kIntEnd;
+}
+
+// Shape::apply with the shape known when compiling, bit for bit: inside the
+// clamp's ends (or everywhere, without a clamp) the steps run with what is
+// known of the value when compiling: a remainder and a floor of a
+// value in [0, 2^31) without the library (an int remainder where the value
+// is whole), no -0 to mend and no infinity to test where there can be none.
+// A value the short path does not cover (NaN, negative or
+// huge where a remainder or floor needs [0, 2^31)) takes the whole form.
+// The clamp's ends are constants: a value beyond one costs one move more.
+template <class Get>
+inline double apply_fixed(double raw) {
+    constexpr Shape S = Get{}();
+    constexpr Span s0 = inside_clamp(S);
+    double v = raw;
+    // An end itself is taken as the constant: a -0 raw at an end of 0 reads
+    // +0 there, which changes nothing but the sign of a zero that the whole
+    // form mends at its end anyway.
+    if constexpr (S.lo != -Shape::kInf)
+        if (!(raw > S.lo)) [[unlikely]] {
+            if (!(raw <= S.lo)) return apply_fixed_general<Get>(raw);  // NaN
+            v = S.lo;
+        }
+    if constexpr (S.hi != Shape::kInf)
+        if (!(raw < S.hi)) [[unlikely]] {
+            if (!(raw >= S.hi)) return apply_fixed_general<Get>(raw);
+            v = S.hi;
+        }
+    int32_t i = 0;
+    constexpr Span s1 = S.pre != 1.0 ? scaled_span(s0, S.pre) : s0;
+    if constexpr (S.pre != 1.0) v *= S.pre;
+    constexpr Span s2 = S.floor_pre ? whole_span(s1) : s1;
+    if constexpr (S.floor_pre) {
+        if (!int_range_or_general<s1, Get>(v)) [[unlikely]]
+            return apply_fixed_general<Get>(raw);
+        i = static_cast<int32_t>(v);
+        v = static_cast<double>(i);
+    }
+    constexpr bool whole_mod = S.mod != 0.0 && !S.floored && whole_divisor(S.mod);
+    constexpr Span s3 = S.mod == 0.0 ? s2
+                        : whole_mod  ? (s2.whole ? Span{0, S.mod, false, false, true} : Span{0, S.mod, false, s2.neg_zero})
+                        : S.floored  ? Span{-S.mod, 2 * S.mod, false, s2.neg_zero}
+                                     : Span{s2.lo >= 0 ? 0 : -S.mod, s2.hi <= 0 ? 0 : S.mod,
+                                            s2.nan || s2.lo == -Shape::kInf || s2.hi == Shape::kInf,
+                                            s2.neg_zero || s2.lo < 0};
+    if constexpr (whole_mod && s2.whole) {
+        i %= static_cast<int32_t>(S.mod);
+        v = static_cast<double>(i);
+    } else if constexpr (whole_mod) {
+        if (!int_range_or_general<s2, Get>(v)) [[unlikely]]
+            return apply_fixed_general<Get>(raw);
+        const double q = static_cast<double>(static_cast<int32_t>(v / S.mod));
+        const double r = v - q * S.mod;
+        v = r < 0 ? r + S.mod : r;
+    } else if constexpr (S.floored) {
+        constexpr Span y = scaled_span(s2, 1.0 / S.mod);
+        const double f = v * (1.0 / S.mod);
+        if (!int_range_or_general<y, Get>(f)) [[unlikely]]
+            return apply_fixed_general<Get>(raw);
+        v = v - static_cast<double>(static_cast<int32_t>(f)) * S.mod;
+    } else if constexpr (S.mod != 0.0) {
+        v = std::fmod(v, S.mod);
+    }
+    constexpr Span s4 = S.post != 1.0 ? scaled_span(s3, S.post) : s3;
+    if constexpr (S.post != 1.0) v *= S.post;
+    constexpr Span s5 = S.floor_post ? whole_span(s4) : s4;
+    if constexpr (S.floor_post) {
+        if (!int_range_or_general<s4, Get>(v)) [[unlikely]]
+            return apply_fixed_general<Get>(raw);
+        i = static_cast<int32_t>(v);
+        v = static_cast<double>(i);
+    }
+    // An offset of 0 only mends a -0.
+    constexpr Span s6 = S.offset != 0.0 || s5.neg_zero ? shifted_span(s5, S.offset) : s5;
+    if constexpr (S.offset != 0.0 || s5.neg_zero) v += S.offset;
+    constexpr Span s7 = S.symbol ? Span{0, bound_sum(s6.hi, 2) > 1 ? bound_sum(s6.hi, 2) : 1, false, false} : s6;
+    if constexpr (S.symbol) v = v >= 1.0 ? v + 2.0 : (raw < 0.0 ? 1.0 : 0.0);
+    if constexpr (s7.finite()) return v;
+    else if constexpr (!s7.nan) return v < Shape::kInf && v > -Shape::kInf ? v : 0.0;
+    else return finite_or_zero(v);
 }
 
 struct Reading {

@@ -42,7 +42,7 @@ struct RowSpriteAxis {
     static constexpr bool kShows = R[I].rule_axis == A && show.level != nullptr;
     static constexpr Reading reading() { return (A == 0 ? R[I].x : (A == 1 ? R[I].y : R[I].rotation)).value; }
     [[gnu::always_inline]] static double run(ElementHeader* e) {
-        if constexpr (kShows) apply_look(e, show.look, night_by(show.level->get(), show.test));
+        if constexpr (kShows) apply_show_fixed<show>(e);
         return read_fixed([] { return reading(); });
     }
     static double KV_CALL callback(ElementHeader* e) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 
 #include "framework/controls/lighting.h"
 #include "framework/controls/lists.h"
@@ -50,6 +51,19 @@ constexpr Show show_of(LitRule r, Half h) {
 }
 inline void apply_show(ElementHeader* e, const Show& s) {
     if (s.level) apply_look(e, s.look, night_by(s.level->get(), s.test));
+}
+// apply_look with the look known when compiling: the bit moved by a shift.
+template <Look L>
+[[gnu::always_inline]] inline void apply_look_fixed(ElementHeader* e, bool night) {
+    static_assert(std::has_single_bit(L.bit));
+    const bool on = night != (L.by_day != 0);
+    e->image_flags = (e->image_flags & ~L.bit) | (static_cast<uint32_t>(on) << std::countr_zero(L.bit));
+}
+// apply_show of a show known when compiling (`S` a constant), in a body run
+// only once its level is connected.
+template <const Show& S>
+[[gnu::always_inline]] inline void apply_show_fixed(ElementHeader* e) {
+    if constexpr (S.level != nullptr) apply_look_fixed<S.look>(e, night_by(S.level->get(), S.test));
 }
 
 // The bitmaps and image flags of a row: a day element and its lit twin, or
@@ -137,10 +151,32 @@ struct LitFaceRow {
     uint32_t flags = 0x87;
     Show hide = {};
 };
+// lit_face_frame of row I, its cells and show read as constants; the level
+// is read once for both.
+struct LitPlateRow;
+constexpr Show hide_of(const LitFaceRow& r) { return r.hide; }
+constexpr Show hide_of(const LitPlateRow&) { return {}; }
+template <const auto& R, size_t I>
+struct RowLitFace {
+    static constexpr IntCell* level = R[I].level;
+    static constexpr Show hide = hide_of(R[I]);
+    [[gnu::always_inline]] static double run(ElementHeader* e) {
+        const int32_t v = level->get();
+        if constexpr (hide.level != nullptr)
+            apply_look_fixed<hide.look>(e, night_by(hide.level == level ? v : hide.level->get(), hide.test));
+        return night_by(v, kEqualsOne) ? 0.0 : -1.0;
+    }
+    static double KV_CALL callback(ElementHeader* e) { return connected_or_cold<RowLitFace>(e, level, hide.level); }
+};
+template <const auto& R>
+constexpr ElementValueCallback lit_face_callback(const auto& r) {
+    return row_callback<std::size(R)>([](auto k) { return &RowLitFace<R, k>::callback; }, static_cast<size_t>(&r - R));
+}
+
 template <const auto& R, GaugeHeader* G>
 struct LitFaces : IconRecords<R, LitFaces<R, G>, LitFaceData> {
     static constexpr IconElement icon_of(const LitFaceRow& r) {
-        return icon(r.bitmap, r.at.x, r.at.y, 1, r.flags, lit_face_frame, G);
+        return icon(r.bitmap, r.at.x, r.at.y, 1, r.flags, lit_face_callback<R>(r), G);
     }
     static constexpr LitFaceData data_of(const LitFaceRow& r) { return {r.level, r.hide}; }
 };
@@ -157,7 +193,7 @@ struct LitPlates : Family<R> {
     static constexpr size_t N = std::size(R);
     using Lit = Bound<IconElement, LitFaceData>;
     static constinit inline std::array<Lit, N> lit = per_row<Lit>(R, [](const LitPlateRow& r, size_t) {
-        return Lit{icon(r.lit, r.at.x, r.at.y, 1, r.lit_flags, lit_face_frame, G), {r.level, {}}};
+        return Lit{icon(r.lit, r.at.x, r.at.y, 1, r.lit_flags, lit_face_callback<R>(r), G), {r.level, {}}};
     });
     static constinit inline std::array<std::array<ElementHeader*, 2>, N> lists =
         per_row<std::array<ElementHeader*, 2>>(R, [](const auto&, size_t i) {
@@ -217,10 +253,17 @@ template <const auto& R, size_t I, Half H>
 struct ShapedRowNeedleValue {
     static constexpr const auto& r = R[I];
     static constexpr Show show = show_of(r.rule, H);
+    static constexpr bool kGated = r.gate.integer != nullptr || r.gate.real != nullptr;
     [[gnu::always_inline]] static double run(ElementHeader* e) {
-        if constexpr (show.level != nullptr) apply_look(e, show.look, night_by(show.level->get(), show.test));
-        if constexpr (r.gate.integer != nullptr || r.gate.real != nullptr)
-            if (!flag_set(r.gate)) e->image_flags |= kHidden;
+        if constexpr (show.level != nullptr && kGated && show.look.bit == kHidden) {
+            // Hidden by the show, or by a clear gate: one write.
+            const bool hides = night_by(show.level->get(), show.test) != (show.look.by_day != 0);
+            apply_look_fixed<Look{kHidden, 0}>(e, hides || !flag_set(r.gate));
+        } else {
+            apply_show_fixed<show>(e);
+            if constexpr (kGated)
+                if (!flag_set(r.gate)) e->image_flags |= kHidden;
+        }
         return read_fixed([] { return R[I].value; });
     }
     static double KV_CALL callback(ElementHeader* e) {
@@ -281,7 +324,7 @@ template <const auto& R, size_t I, Half H>
 struct RowSliderY {
     static constexpr Show show = show_of(R[I].rule, H);
     [[gnu::always_inline]] static double run(ElementHeader* e) {
-        if constexpr (show.level != nullptr) apply_look(e, show.look, night_by(show.level->get(), show.test));
+        apply_show_fixed<show>(e);
         return read_fixed([] { return R[I].y; });
     }
     static double KV_CALL callback(ElementHeader* e) {
