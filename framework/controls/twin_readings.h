@@ -171,11 +171,14 @@ inline double apply_fixed(double raw) {
             if (!(raw <= S.lo)) return apply_fixed_general<Get>(raw);  // NaN
             v = S.lo;
         }
-    if constexpr (S.hi != Shape::kInf)
+    if constexpr (S.hi != Shape::kInf && S.lo != -Shape::kInf) {
+        v = v < S.hi ? v : S.hi;  // a NaN was caught above: one minimum
+    } else if constexpr (S.hi != Shape::kInf) {
         if (!(raw < S.hi)) [[unlikely]] {
-            if (!(raw >= S.hi)) return apply_fixed_general<Get>(raw);
+            if (!(raw >= S.hi)) return apply_fixed_general<Get>(raw);  // NaN
             v = S.hi;
         }
+    }
     int32_t i = 0;
     constexpr Span s1 = S.pre != 1.0 ? scaled_span(s0, S.pre) : s0;
     if constexpr (S.pre != 1.0) v *= S.pre;
