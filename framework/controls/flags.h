@@ -29,12 +29,13 @@ struct RowFlag {
     static constexpr Show show = show_of(R[I].rule, H);
     [[gnu::always_inline]] static double run(ElementHeader* e) {
         apply_show_fixed<show>(e);
+        return value(e);
+    }
+    [[gnu::always_inline]] static double value(ElementHeader*) {
         if constexpr (cell.integer == nullptr && cell.real == nullptr) return -1.0;
         else return flag_set(cell) ? 0.0 : -1.0;
     }
-    static double KV_CALL callback(ElementHeader* e) {
-        return connected_or_cold<RowFlag>(e, show.level, cell.integer, cell.real);
-    }
+    static double KV_CALL callback(ElementHeader* e) { return shown_then_connected<RowFlag>(e, cell.integer, cell.real); }
 };
 
 struct FlagRow {

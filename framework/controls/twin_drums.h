@@ -37,9 +37,10 @@ struct RowDrumY {
     static constexpr Show show = show_of(R[I].rule, H);
     [[gnu::always_inline]] static double run(ElementHeader* e) {
         apply_show_fixed<show>(e);
-        return read_fixed([] { return R[I].y; });
+        return value(e);
     }
-    static double KV_CALL callback(ElementHeader* e) { return connected_or_cold<RowDrumY>(e, show.level, R[I].y.cell); }
+    [[gnu::always_inline]] static double value(ElementHeader*) { return read_fixed([] { return R[I].y; }); }
+    static double KV_CALL callback(ElementHeader* e) { return shown_then_connected<RowDrumY>(e, R[I].y.cell); }
 };
 
 struct DrumRow {

@@ -43,10 +43,12 @@ struct RowSpriteAxis {
     static constexpr Reading reading() { return (A == 0 ? R[I].x : (A == 1 ? R[I].y : R[I].rotation)).value; }
     [[gnu::always_inline]] static double run(ElementHeader* e) {
         if constexpr (kShows) apply_show_fixed<show>(e);
-        return read_fixed([] { return reading(); });
+        return value(e);
     }
+    [[gnu::always_inline]] static double value(ElementHeader*) { return read_fixed([] { return reading(); }); }
     static double KV_CALL callback(ElementHeader* e) {
-        return connected_or_cold<RowSpriteAxis>(e, kShows ? show.level : nullptr, reading().cell);
+        if constexpr (kShows) return shown_then_connected<RowSpriteAxis>(e, reading().cell);
+        else return connected_or_cold<RowSpriteAxis>(e, reading().cell);
     }
 };
 

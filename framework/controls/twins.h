@@ -66,6 +66,25 @@ template <const Show& S>
     if constexpr (S.level != nullptr) apply_look_fixed<S.look>(e, night_by(S.level->get(), S.test));
 }
 
+// connected_or_cold for a body whose show comes first: the lighting level is
+// tested and the show applied before the other cells are tested, so that
+// fewer pointers are held at once (a 32-bit callback then saves no
+// register). Body::show is the show, Body::value(e) the rest read with its
+// cells connected, Body::run(e) both with connecting reads, which the cold
+// copy runs (the show applied again gives the same bit).
+template <class Body, class... Cells>
+[[gnu::always_inline]] inline double shown_then_connected(ElementHeader* e, const Cells*... cells) {
+    constexpr const Show& S = Body::show;
+    if constexpr (S.level != nullptr) {
+        if (!S.level->ready()) [[unlikely]]
+            return cold_body<Body>(e);
+        apply_look_fixed<S.look>(e, night_by(S.level->get(), S.test));
+    }
+    if (((cells == nullptr || cells->ready()) && ...)) [[likely]]
+        return Body::value(e);
+    return cold_body<Body>(e);
+}
+
 // The bitmaps and image flags of a row: a day element and its lit twin, or
 // one element alone (lit 0).
 struct Twin {
@@ -264,10 +283,14 @@ struct ShapedRowNeedleValue {
             if constexpr (kGated)
                 if (!flag_set(r.gate)) e->image_flags |= kHidden;
         }
-        return read_fixed([] { return R[I].value; });
+        return value(e);
     }
+    [[gnu::always_inline]] static double value(ElementHeader*) { return read_fixed([] { return R[I].value; }); }
     static double KV_CALL callback(ElementHeader* e) {
-        return connected_or_cold<ShapedRowNeedleValue>(e, show.level, r.gate.integer, r.gate.real, r.value.cell);
+        if constexpr (kGated)
+            return connected_or_cold<ShapedRowNeedleValue>(e, show.level, r.gate.integer, r.gate.real, r.value.cell);
+        else
+            return shown_then_connected<ShapedRowNeedleValue>(e, r.value.cell);
     }
 };
 struct ShapedNeedleRow {
@@ -325,11 +348,10 @@ struct RowSliderY {
     static constexpr Show show = show_of(R[I].rule, H);
     [[gnu::always_inline]] static double run(ElementHeader* e) {
         apply_show_fixed<show>(e);
-        return read_fixed([] { return R[I].y; });
+        return value(e);
     }
-    static double KV_CALL callback(ElementHeader* e) {
-        return connected_or_cold<RowSliderY>(e, show.level, R[I].y.cell);
-    }
+    [[gnu::always_inline]] static double value(ElementHeader*) { return read_fixed([] { return R[I].y; }); }
+    static double KV_CALL callback(ElementHeader* e) { return shown_then_connected<RowSliderY>(e, R[I].y.cell); }
 };
 struct PointerSliderRow {
     Twin art;
