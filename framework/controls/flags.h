@@ -15,13 +15,8 @@ struct FlagData {
     FlagCell cell;
     Show show;
 };
-inline double KV_CALL flag_frame(ElementHeader* e) {
-    const FlagData& d = icon_data<FlagData>(e);
-    apply_show(e, d.show);
-    return flag_set(d.cell) ? 0.0 : -1.0;
-}
 
-// The same for one row known when compiling and one half of it: its flag
+// The flag of one row known when compiling and one half of it: its flag
 // cell and show are constants.
 template <const auto& R, size_t I, Half H>
 struct RowFlag {

@@ -118,22 +118,9 @@ template <const auto& Choices>
 }
 
 // A needle showing the chosen cell's value (0 when nothing is chosen or the
-// cell cannot be connected), under a lighting rule.
-template <const auto& Choices>
-double KV_CALL chosen_value(ElementHeader* e) {
-    apply_show(e, needle_data<Show>(e));
-    const int32_t k = chosen<Choices>(e);
-    return k < 0 ? 0.0 : finite_or_zero(Choices[k].cell->get());
-}
-// An icon with one frame per choice: the chosen frame, or nothing.
-template <const auto& Choices>
-double KV_CALL chosen_frame(ElementHeader* e) {
-    apply_show(e, icon_data<Show>(e));
-    return static_cast<double>(chosen<Choices>(e));
-}
-
-// The same for one row known when compiling and one half of it: its show
-// and the match are compiled in.
+// cell cannot be connected), and an icon with one frame per choice showing
+// the chosen frame or nothing, each under its lighting rule, for one row known
+// when compiling and one half of it: its show and the match are compiled in.
 template <const auto& Choices>
 inline constexpr auto kChoiceCells = [] {
     std::array<RealCell*, std::size(Choices)> out{};

@@ -18,14 +18,7 @@ struct DrumData {
     Reading x, y;
     Show show;
 };
-inline double KV_CALL drum_x(ElementHeader* e) { return bound_data<MovingImageElement, DrumData>(e).x.read(); }
-inline double KV_CALL drum_y(ElementHeader* e) {
-    const DrumData& d = bound_data<MovingImageElement, DrumData>(e);
-    apply_show(e, d.show);
-    return d.y.read();
-}
-
-// The same for one row known when compiling and one half of it: its
+// A drum of one row known when compiling (and one half of it): its
 // readings and show are constants.
 template <const auto& R, size_t I>
 struct RowDrumX {

@@ -158,11 +158,6 @@ struct LitFaceData {
     IntCell* level;
     Show hide;
 };
-inline double KV_CALL lit_face_frame(ElementHeader* e) {
-    const LitFaceData& d = icon_data<LitFaceData>(e);
-    apply_show(e, d.hide);
-    return night_by(d.level->get(), kEqualsOne) ? 0.0 : -1.0;
-}
 struct LitFaceRow {
     IntCell* level;
     uint32_t bitmap;
@@ -170,8 +165,9 @@ struct LitFaceRow {
     uint32_t flags = 0x87;
     Show hide = {};
 };
-// lit_face_frame of row I, its cells and show read as constants; the level
-// is read once for both.
+// A lit face of row I: its frame while the level is exactly 1, nothing
+// otherwise, under its own show; its cells and show read as constants, the
+// level read once for both.
 struct LitPlateRow;
 constexpr Show hide_of(const LitFaceRow& r) { return r.hide; }
 constexpr Show hide_of(const LitPlateRow&) { return {}; }
@@ -260,14 +256,9 @@ struct ShapedNeedleData {
     Show show;
     FlagCell gate;
 };
-inline double KV_CALL shaped_needle_value(ElementHeader* e) {
-    const ShapedNeedleData& d = needle_data<ShapedNeedleData>(e);
-    apply_show(e, d.show);
-    if ((d.gate.integer || d.gate.real) && !flag_set(d.gate)) e->image_flags |= kHidden;
-    return d.value.read();
-}
-// The same for one row known when compiling and one half of it: its show,
-// gate and reading are constants.
+// A needle of one row known when compiling and one half of it: its shaped
+// reading under its show, hidden while its gate is clear; show, gate and
+// reading are constants.
 template <const auto& R, size_t I, Half H>
 struct ShapedRowNeedleValue {
     static constexpr const auto& r = R[I];

@@ -51,7 +51,7 @@ printf "%s\n" "$out"/cg.* | sort -V | xargs awk -v base="$base" '
   /^(summary|totals): / { n = $2 }
   /^c?fn=\([0-9]+\) / { id = $0; sub(/^c?fn=/, "", id); nm = id; sub(/^\([0-9]+\) /, "", nm); sub(/ .*/, "", id); names[id] = nm }
   /^fn=/ { id = $0; sub(/^fn=/, "", id); sub(/ .*/, "", id); if (names[id] ~ /::measure\(/) measure = id; infn = (id == measure) }
-  infn && /^cfn=/ { id = $0; sub(/^cfn=/, "", id); sub(/ .*/, "", id); callee = names[id] }
+  infn && /^cfn=/ { id = $0; sub(/^cfn=/, "", id); sub(/ .*/, "", id); if (names[id] !~ /^korvan_count_/) callee = names[id] }
   END { emit() }' >"$out/callbacks"
 # The 32-bit code's counts (count32.sh, under qemu-i386), where the emulator
 # is installed.
