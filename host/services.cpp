@@ -84,7 +84,7 @@ Host::Host() {
     panels_.set_named_variable_typed = op_set_named;
     panels_.units_id = op_units_id;
     panels_.trigger_key_event = op_key_event;
-    for (const char* u : kBuiltinUnits) units_names_.emplace_back(u);
+    for (const char* u : kBuiltinUnits) units_names_.push_back(std::make_unique<const std::string>(u));
     previous_ = g_current;
     g_current = this;
 }
