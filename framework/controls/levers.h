@@ -145,13 +145,6 @@ inline double gapped_flaps(double x, const LeverData&) {
     return d < 0.3 ? d : d + 0.1;
 }
 
-template <const Lighting& L, LeverShape Shape>
-double KV_CALL lever_offset(ElementHeader* e) {
-    const LeverData& d = bound_data<SliderElement, LeverData>(e);
-    apply_look(e, d.look, is_night<L>());
-    return finite_or_zero(Shape(finite_or_zero(as<SliderElement>(e)->y.source.value), d));
-}
-
 struct LeverPictureRow {
     uint32_t day, lit;  // bitmaps
     Point at;
@@ -160,14 +153,31 @@ struct LeverPictureRow {
     NamedVar* held = nullptr;
     IntCell* held_flag = nullptr;
 };
+// The y callback of row I's day or lit slider: the row's data are constants
+// and the shape is inlined.
+template <const auto& R, size_t I, const Lighting& L, LeverShape Shape, bool Lit>
+struct LeverRowOffset {
+    static constexpr LeverData d = {Lit ? kLitHalf : kDayHalf, R[I].held, R[I].held_flag};
+    [[gnu::always_inline]] static double run(ElementHeader* e) {
+        apply_look(e, d.look, is_night<L>());
+        return finite_or_zero(Shape(finite_or_zero(as<SliderElement>(e)->y.source.value), d));
+    }
+    static double KV_CALL callback(ElementHeader* e) {
+        return connected_or_cold<LeverRowOffset>(e, L.cell, d.held_flag);
+    }
+};
 // Lever pictures: the lit slider is the day slider's only child.
 template <const auto& R, GaugeHeader* G, const Lighting& L, LeverShape Shape>
 struct LeverPictures : Family<R> {
     static constexpr size_t N = std::size(R);
     using Record = Bound<SliderElement, LeverData>;
     static constexpr Record record(const LeverPictureRow& r, bool lit, ElementHeader** children) {
+        const size_t i = static_cast<size_t>(&r - R);
+        const ElementValueCallback callback =
+            lit ? row_callback<N>([](auto k) { return &LeverRowOffset<R, k, L, Shape, true>::callback; }, i)
+                : row_callback<N>([](auto k) { return &LeverRowOffset<R, k, L, Shape, false>::callback; }, i);
         return Record{slider(lit ? r.lit : r.day, r.at.x, r.at.y, lit ? 0x87 : 0x83, r.sim,
-                             lit ? r.lit_scale : r.day_scale, lever_offset<L, Shape>, G, children),
+                             lit ? r.lit_scale : r.day_scale, callback, G, children),
                       {lit ? kLitHalf : kDayHalf, r.held, r.held_flag}};
     }
     static constinit inline std::array<Record, N> lit =

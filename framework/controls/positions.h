@@ -168,6 +168,8 @@ struct CellPairRow {
     Dial dial{};
     template <const Lighting& L>
     static constexpr ElementValueCallback callback = cell_value<L>;
+    template <const Lighting& L>
+    [[gnu::always_inline]] static double body(ElementHeader* e, const CellValueData& d) { return cell_value_body<L>(e, d); }
     constexpr PairArt art() const { return pair; }
     constexpr NeedleShape shape() const { return {pivot, dial.count ? &dial : nullptr, 0}; }
     constexpr CellValueData data(Look look) const { return {cell, look}; }
