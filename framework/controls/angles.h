@@ -13,7 +13,10 @@ namespace kv::kit {
 template <const Lighting& L>
 struct ScaledAngle {
     static constexpr const Lighting& kLighting = L;
-    [[gnu::always_inline]] static double body(ElementHeader* e, const ScaledData& d) { return scaled_body<L>(e, d); }
+    template <const ScaledData& D>
+    [[gnu::always_inline]] static double body(ElementHeader* e) {
+        return scaled_body<L>(e, D);
+    }
 };
 template <const Lighting& L>
 constexpr Part<NeedleElement, ScaledData, ScaledAngle<L>> angle_needle(RealCell* cell, double scale, NeedleArt art,
@@ -33,9 +36,10 @@ struct TurnData {
 template <const Lighting& L>
 struct TurnAngle {
     static constexpr const Lighting& kLighting = L;
-    [[gnu::always_inline]] static double body(ElementHeader* e, const TurnData& d) {
-        apply_look(e, d.look, is_night<L>());
-        return floor_remainder(d.cell->get(), d.modulus, d.factor) * d.scale;
+    template <const TurnData& D>
+    [[gnu::always_inline]] static double body(ElementHeader* e) {
+        apply_look(e, D.look, is_night<L>());
+        return floor_remainder_fixed<D.modulus, D.factor>(D.cell->get()) * D.scale;
     }
 };
 template <const Lighting& L>
@@ -52,9 +56,10 @@ struct HeldAngle {
 template <const Lighting& L>
 struct HeldAngleOf {
     static constexpr const Lighting& kLighting = L;
-    [[gnu::always_inline]] static double body(ElementHeader* e, const HeldAngle& d) {
-        apply_look(e, d.look, is_night<L>());
-        return *d.angle;
+    template <const HeldAngle& D>
+    [[gnu::always_inline]] static double body(ElementHeader* e) {
+        apply_look(e, D.look, is_night<L>());
+        return *D.angle;
     }
 };
 template <const Lighting& L>

@@ -23,8 +23,10 @@ namespace kv::kit {
 
 // One element of a chain: its record (without children or value callback),
 // the data its callback reads, and for a needle on a dial the dial's points.
-// `Kind` says what the part shows: Kind::body(e, data) is its value, for
-// Kind::kLighting; the chain gives each part a callback of its own.
+// `Kind` says what the part shows: Kind::body<D>(e) is its value for data D,
+// for Kind::kLighting; the chain gives each part a callback of its own, with
+// the part's data as D (constants, where the body can test them when
+// compiling).
 template <class Record, class Data, class K>
 struct Part {
     using Kind = K;
@@ -45,7 +47,7 @@ struct PartCallback {
     using P = std::remove_cvref_t<decltype(std::get<I>(Parts))>;
     using Kind = typename P::Kind;
     static constexpr auto d = std::get<I>(Parts).data;
-    [[gnu::always_inline]] static double run(ElementHeader* e) { return Kind::body(e, d); }
+    [[gnu::always_inline]] static double run(ElementHeader* e) { return Kind::template body<d>(e); }
     static double KV_CALL callback(ElementHeader* e) {
         if constexpr (requires { d.cells(); })
             return [e]<size_t... C>(std::index_sequence<C...>) {
@@ -117,9 +119,10 @@ constexpr NeedleElement part_needle(NeedleArt art, Point pivot, Look look, int32
 template <const Lighting& L, Reading F>
 struct ReadValue {
     static constexpr const Lighting& kLighting = L;
-    [[gnu::always_inline]] static double body(ElementHeader* e, const ScaledData& d) {
-        apply_look(e, d.look, is_night<L>());
-        return F(d.cell->get());
+    template <const ScaledData& D>
+    [[gnu::always_inline]] static double body(ElementHeader* e) {
+        apply_look(e, D.look, is_night<L>());
+        return F(D.cell->get());
     }
 };
 template <const Lighting& L, Reading F = as_is>
@@ -133,9 +136,10 @@ constexpr Part<NeedleElement, ScaledData, ReadValue<L, F>> dial_needle(RealCell*
 template <const Lighting& L>
 struct LitLamp {
     static constexpr const Lighting& kLighting = L;
-    [[gnu::always_inline]] static double body(ElementHeader* e, const CellRef& d) {
+    template <const CellRef& D>
+    [[gnu::always_inline]] static double body(ElementHeader* e) {
         apply_look(e, kSelfLitAtNight, is_night<L>());
-        return d.cell->get() != 0 ? 0.0 : -1.0;
+        return D.cell->get() != 0 ? 0.0 : -1.0;
     }
 };
 template <const Lighting& L>
@@ -147,7 +151,10 @@ constexpr Part<IconElement, CellRef, LitLamp<L>> lamp_part(IntCell* cell, uint32
 template <const Lighting& L>
 struct DayNightFace {
     static constexpr const Lighting& kLighting = L;
-    [[gnu::always_inline]] static double body(ElementHeader* e, int32_t) { return day_night_body<L>(e); }
+    template <const int32_t&>
+    [[gnu::always_inline]] static double body(ElementHeader* e) {
+        return day_night_body<L>(e);
+    }
 };
 template <const Lighting& L>
 constexpr Part<IconElement, int32_t, DayNightFace<L>> face_part(uint32_t bitmap, Point at, uint32_t flags) {

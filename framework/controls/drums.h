@@ -24,17 +24,32 @@ struct DrumData {
 template <const Lighting& L>
 struct DrumTurn {
     static constexpr const Lighting& kLighting = L;
-    [[gnu::always_inline]] static double body(ElementHeader* e, const DrumData& d) {
-        apply_look(e, d.look, is_night<L>());
-        return floor_remainder(d.cell->get(), d.modulus, d.factor);
+    template <const DrumData& D>
+    [[gnu::always_inline]] static double body(ElementHeader* e) {
+        apply_look(e, D.look, is_night<L>());
+        return floor_remainder_fixed<D.modulus, D.factor>(D.cell->get());
     }
 };
+// A digit drum's position, digit_of(x, M, F, P) + S, for a drum known when
+// compiling. The remainder lies in 0 ... M, so where M * P stays below the top
+// of the integer range the digit needs no guarded truncation; and a whole
+// number plus a shift of 0 is the whole number itself.
+template <double M, double F, double P, double S>
+[[gnu::always_inline]] inline double digit_position(double x) {
+    const double r = floor_remainder_fixed<M, F>(x);
+    int32_t digit;
+    if constexpr (P > 0 && M * P < 2147483647.0) digit = static_cast<int32_t>(r * P);
+    else digit = truncate_to_int(r * P);
+    if constexpr (S == 0.0) return digit;
+    else return digit + S;
+}
 template <const Lighting& L>
 struct DrumDigit {
     static constexpr const Lighting& kLighting = L;
-    [[gnu::always_inline]] static double body(ElementHeader* e, const DrumData& d) {
-        apply_look(e, d.look, is_night<L>());
-        return digit_of(d.cell->get(), d.modulus, d.factor, d.place) + d.shift;
+    template <const DrumData& D>
+    [[gnu::always_inline]] static double body(ElementHeader* e) {
+        apply_look(e, D.look, is_night<L>());
+        return digit_position<D.modulus, D.factor, D.place, D.shift>(D.cell->get());
     }
 };
 
