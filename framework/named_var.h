@@ -1,6 +1,8 @@
 // A simulator named variable with its units, resolved to host ids on first use.
 #pragma once
 
+#include <cmath>
+
 #include "convert.h"
 #include "host_services.h"
 
@@ -43,7 +45,16 @@ public:
         else
             set_unresolved(value);
     }
-    int32_t test(int32_t or_flag) { return (get() != 0 || or_flag != 0) ? 1 : 0; }
+    // 1 if the value read as a whole number is not 0 (its size is 1 or more;
+    // not NaN), or the flag is set; the variable is read either way.
+    int32_t test(int32_t or_flag) {
+        bool set;
+        if (resolved()) [[likely]]
+            set = std::fabs(panels()->get_named_variable_typed(variable_id_, units_id_)) >= 1.0;
+        else
+            set = get_unresolved() != 0;
+        return (set || or_flag != 0) ? 1 : 0;
+    }
 
     int32_t variable_id() const { return variable_id_; }
     int32_t units_id() const { return units_id_; }

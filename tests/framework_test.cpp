@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <string>
 
@@ -284,6 +285,20 @@ TEST_F(FrameworkTest, NamedTestHonoursItsOrFlag) {
     EXPECT_EQ(known.test(0), 0);
     host.set_named("b024CovVar", 1.0);
     EXPECT_EQ(known.test(0), 1);
+
+    // The value counts as set exactly where it reads as a whole number other
+    // than 0, and the host is asked every time, flag or not.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double v : {0.0, -0.0, 0.99, -0.99, 1.0, -1.0, 2.5, 1e300, -1e300, inf, -inf, nan, 5e-324}) {
+        host.set_named("b024CovVar", v);
+        const int32_t whole = known.get();
+        for (int32_t flag : {0, 1}) {
+            const uint64_t reads = host.calls.get_named;
+            EXPECT_EQ(known.test(flag), (whole != 0 || flag != 0) ? 1 : 0) << v << " flag " << flag;
+            EXPECT_EQ(host.calls.get_named, reads + 1) << v << " flag " << flag;
+        }
+    }
 }
 
 TEST_F(FrameworkTest, NamedConnectWithANameReplacesItAndLooksItUpAgain) {
