@@ -86,7 +86,7 @@ public:
 
     void push_back(const T& value) {
         if (next_ == end_) [[unlikely]]
-            next_block();
+            return push_into_next_block(value);
         std::construct_at(next_++, value);
         ++size_;
     }
@@ -135,12 +135,15 @@ private:
     };
     // Storage only: an entry is made when it is logged.
     void add_block() { blocks_.emplace_back(std::allocator<T>().allocate(kBlock)); }
-    // The full block's successor, taken (or added) for the next entry.
-    void next_block() {
+    // The entry that starts a block: the full block's successor, taken (or
+    // added). Out of line, so that an append saves no registers for it.
+    [[gnu::noinline]] void push_into_next_block(const T& value) {
         const size_t block = size_ / kBlock;
         if (block == blocks_.size()) add_block();
         next_ = blocks_[block].get();
         end_ = next_ + kBlock;
+        std::construct_at(next_++, value);
+        ++size_;
     }
     std::vector<std::unique_ptr<T[], Free>> blocks_;
     size_t size_ = 0;

@@ -129,15 +129,16 @@ int32_t Host::units_id(const char* units) {
 
 double Host::get_named_typed(int32_t id, int32_t units) {
     ++calls.get_named;
-    if (id < 0 || id >= static_cast<int32_t>(named_values_.size())) return 0.0;
-    if (units < 0 || units >= static_cast<int32_t>(units_names_.size())) return 0.0;
+    if (static_cast<uint32_t>(id) >= named_values_.size()) return 0.0;
+    if (static_cast<uint32_t>(units) >= units_names_.size()) return 0.0;
     return named_values_[id];
 }
 
 void Host::set_named_typed(int32_t id, double value, int32_t units) {
     ++calls.set_named;
-    if (id < 0 || id >= static_cast<int32_t>(named_values_.size())) return;
-    if (units < 0 || units >= static_cast<int32_t>(units_names_.size())) return;
+    // Unsigned, a negative id or units id lies beyond every table.
+    if (static_cast<uint32_t>(id) >= named_values_.size()) return;
+    if (static_cast<uint32_t>(units) >= units_names_.size()) return;
     named_values_[id] = value;
     named_writes.push_back({*named_names_[id], value, *units_names_[units]});
 }
