@@ -97,7 +97,15 @@ KV_ASSERT_OFFSET(ImportTableRecord, end_id, 8);
 
 #pragma pack(pop)
 
+}  // namespace kv
+
+// The module's exported import request (defined once, in module_entry.cpp);
+// the host writes its services table into word 1.
+extern "C" KV_EXPORT kv::ImportTableRecord ImportTable;
+
+namespace kv {
+
 // The services table the host wrote into this module's ImportTable.
-HostPanels* panels();
+inline HostPanels* panels() { return ImportTable.panels; }
 
 }  // namespace kv

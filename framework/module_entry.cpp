@@ -7,8 +7,6 @@ KV_EXPORT kv::ImportTableRecord ImportTable = {kv::kPanelServicesImport, nullptr
 
 namespace kv {
 
-HostPanels* panels() { return ImportTable.panels; }
-
 namespace {
 ElementHeader* root() { return first_gauge()->elements[0]; }
 }  // namespace

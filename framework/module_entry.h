@@ -109,9 +109,6 @@ constexpr GaugeHeader gauge_header(const char* name, ElementHeader** root_list, 
 
 }  // namespace kv
 
-// The module's exported import request (defined once, in module_entry.cpp).
-extern "C" KV_EXPORT kv::ImportTableRecord ImportTable;
-
 namespace kv {
 template <class... G>
 constexpr size_t gauge_count(G*...) {

@@ -26,17 +26,13 @@ int32_t NamedVar::connect(const char* name, const char* units) {
     return (variable_id_ >= 0 && units_id_ >= 0) ? 1 : 0;
 }
 
-int32_t NamedVar::get() {
-    if ((variable_id_ < 0 || units_id_ < 0) && !connect()) return 0;
+int32_t NamedVar::get_unresolved() {
+    if (!connect()) return 0;
     return truncate_to_int(panels()->get_named_variable_typed(variable_id_, units_id_));
 }
 
-void NamedVar::set(int32_t value) { set_real(static_cast<double>(value)); }
-
-void NamedVar::set_real(double value) {
+void NamedVar::set_unresolved(double value) {
     if (connect()) panels()->set_named_variable_typed(variable_id_, value, units_id_);
 }
-
-int32_t NamedVar::test(int32_t or_flag) { return (get() != 0 || or_flag != 0) ? 1 : 0; }
 
 }  // namespace kv

@@ -1,6 +1,8 @@
 // A simulator named variable with its units, resolved to host ids on first use.
 #pragma once
 
+#include <cmath>
+
 #include "convert.h"
 #include "host_services.h"
 
@@ -28,11 +30,31 @@ public:
     virtual int32_t connect(const char* name = nullptr, const char* units = nullptr);
     virtual ~NamedVar();
 
-    int32_t get();
-    void set(int32_t value);
+    // Once both ids are known a read or a write is one call into the host;
+    // until then each access tries to resolve them first (out of line).
+    int32_t get() {
+        if (resolved()) [[likely]]
+            return truncate_to_int(panels()->get_named_variable_typed(variable_id_, units_id_));
+        return get_unresolved();
+    }
+    void set(int32_t value) { set_real(static_cast<double>(value)); }
     // Writes a value that is not a whole number (for example an air-start state).
-    void set_real(double value);
-    int32_t test(int32_t or_flag);
+    void set_real(double value) {
+        if (resolved()) [[likely]]
+            panels()->set_named_variable_typed(variable_id_, value, units_id_);
+        else
+            set_unresolved(value);
+    }
+    // 1 if the value read as a whole number is not 0 (its size is 1 or more;
+    // not NaN), or the flag is set; the variable is read either way.
+    int32_t test(int32_t or_flag) {
+        bool set;
+        if (resolved()) [[likely]]
+            set = std::fabs(panels()->get_named_variable_typed(variable_id_, units_id_)) >= 1.0;
+        else
+            set = get_unresolved() != 0;
+        return (set || or_flag != 0) ? 1 : 0;
+    }
 
     int32_t variable_id() const { return variable_id_; }
     int32_t units_id() const { return units_id_; }
@@ -47,6 +69,10 @@ public:
     }
 
 private:
+    bool resolved() const { return variable_id_ >= 0 && units_id_ >= 0; }
+    [[gnu::cold]] int32_t get_unresolved();
+    [[gnu::cold]] void set_unresolved(double value);
+
     int32_t variable_id_ = -1;
     int32_t units_id_ = -1;
     char name_[kTextSize] = {};

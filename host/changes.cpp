@@ -24,7 +24,7 @@ std::vector<Change> changes_since(Host& h, const Snapshot& before) {
     }
     for (size_t i = before.named; i < h.named_writes.size(); ++i) {
         const auto& w = h.named_writes[i];
-        out.push_back({Change::kNamed, w.name, 0, w.value, w.units, 0, false});
+        out.push_back({Change::kNamed, std::string(w.name), 0, w.value, std::string(w.units), 0, false});
     }
     for (size_t i = before.keys; i < h.key_events.size(); ++i)
         out.push_back({Change::kKey, "", 0, double(h.key_events[i].value), "", h.key_events[i].id, false});

@@ -79,7 +79,7 @@ int32_t Host::register_named(const std::string& name, double value) {
         return it->second;
     }
     const int32_t id = static_cast<int32_t>(named_names_.size());
-    named_names_.push_back(name);
+    named_names_.push_back(std::make_unique<const std::string>(name));
     named_values_.push_back(value);
     named_ids_.emplace(name, id);
     return id;
@@ -87,16 +87,29 @@ int32_t Host::register_named(const std::string& name, double value) {
 
 void Host::set_named(const std::string& name, double value) { register_named(name, value); }
 
+std::vector<std::string> Host::named_names() const {
+    std::vector<std::string> out;
+    out.reserve(named_names_.size());
+    for (const auto& n : named_names_) out.push_back(*n);
+    return out;
+}
+
 std::optional<double> Host::named(const std::string& name) const {
     auto it = named_ids_.find(name);
     if (it == named_ids_.end()) return std::nullopt;
     return named_values_[it->second];
 }
 
+namespace {
+int32_t find_units(const std::vector<std::unique_ptr<const std::string>>& names, std::string_view units) {
+    auto it = std::find_if(names.begin(), names.end(), [&](const auto& n) { return *n == units; });
+    return it == names.end() ? -1 : static_cast<int32_t>(it - names.begin());
+}
+}  // namespace
+
 int32_t Host::register_units(const std::string& units) {
-    auto it = std::find(units_names_.begin(), units_names_.end(), units);
-    if (it != units_names_.end()) return static_cast<int32_t>(it - units_names_.begin());
-    units_names_.push_back(units);
+    if (const int32_t id = find_units(units_names_, units); id >= 0) return id;
+    units_names_.push_back(std::make_unique<const std::string>(units));
     return static_cast<int32_t>(units_names_.size() - 1);
 }
 
@@ -111,23 +124,7 @@ int32_t Host::named_id(const char* name) {
 int32_t Host::units_id(const char* units) {
     ++calls.units_id;
     if (!units) return -1;
-    auto it = std::find(units_names_.begin(), units_names_.end(), units);
-    return it == units_names_.end() ? -1 : static_cast<int32_t>(it - units_names_.begin());
-}
-
-double Host::get_named_typed(int32_t id, int32_t units) {
-    ++calls.get_named;
-    if (id < 0 || id >= static_cast<int32_t>(named_values_.size())) return 0.0;
-    if (units < 0 || units >= static_cast<int32_t>(units_names_.size())) return 0.0;
-    return named_values_[id];
-}
-
-void Host::set_named_typed(int32_t id, double value, int32_t units) {
-    ++calls.set_named;
-    if (id < 0 || id >= static_cast<int32_t>(named_values_.size())) return;
-    if (units < 0 || units >= static_cast<int32_t>(units_names_.size())) return;
-    named_values_[id] = value;
-    named_writes.push_back({named_names_[id], value, units_names_[units]});
+    return find_units(units_names_, units);
 }
 
 double Host::sim(int32_t id) const {

@@ -12,6 +12,24 @@
 
 namespace kvhost {
 
+// The named-variable operations a module calls on every update sit beside
+// their entry points below, which take them in.
+double Host::get_named_typed(int32_t id, int32_t units) {
+    ++calls.get_named;
+    if (static_cast<uint32_t>(id) >= named_values_.size()) return 0.0;
+    if (static_cast<uint32_t>(units) >= units_names_.size()) return 0.0;
+    return named_values_[id];
+}
+
+void Host::set_named_typed(int32_t id, double value, int32_t units) {
+    ++calls.set_named;
+    // Unsigned, a negative id or units id lies beyond every table.
+    if (static_cast<uint32_t>(id) >= named_values_.size()) return;
+    if (static_cast<uint32_t>(units) >= units_names_.size()) return;
+    named_values_[id] = value;
+    named_writes.push_back({*named_names_[id], value, *units_names_[units]});
+}
+
 namespace {
 
 Host* g_current = nullptr;
@@ -84,7 +102,7 @@ Host::Host() {
     panels_.set_named_variable_typed = op_set_named;
     panels_.units_id = op_units_id;
     panels_.trigger_key_event = op_key_event;
-    for (const char* u : kBuiltinUnits) units_names_.emplace_back(u);
+    for (const char* u : kBuiltinUnits) units_names_.push_back(std::make_unique<const std::string>(u));
     previous_ = g_current;
     g_current = this;
 }

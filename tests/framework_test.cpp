@@ -7,7 +7,9 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
+#include <string>
 
 #include "framework/module_entry.h"
 #include "framework/named_var.h"
@@ -223,6 +225,45 @@ TEST_F(FrameworkTest, NamedSetOnUnknownNameDoesNothingAndRetries) {
     EXPECT_EQ(host.calls.named_variable_id + host.calls.units_id, resolved);
 }
 
+// The host logs every write by reference into its name and units tables, in
+// blocks: each logged entry must keep its texts while names and units are
+// registered afterwards, and the log must read back exactly what was written
+// around the block ends, after a clear, and in a copy taken before a clear.
+TEST_F(FrameworkTest, NamedWriteLogKeepsEveryWriteThroughBlocksRegistrationsAndClears) {
+    host.register_named("x009SwRudVar");
+    kv::NamedVar var("x009SwRudVar", "bool");
+    const size_t block = kvhost::BlockLog<kvhost::NamedWrite>::kBlock;
+    int registered = 0;
+    for (size_t count : {size_t{1}, block - 1, block, block + 1, 2 * block + 3, size_t{2}}) {
+        host.named_writes.clear();
+        for (size_t k = 0; k < count; ++k) {
+            var.set(static_cast<int32_t>(k));
+            if (k % 1024 == 0)  // the tables grow while the log is written
+                for (int n = 0; n < 40; ++n, ++registered) {
+                    host.register_named("later" + std::to_string(registered));
+                    host.register_units("unit" + std::to_string(registered));
+                }
+        }
+        ASSERT_EQ(host.named_writes.size(), count);
+        size_t k = 0;
+        for (const kvhost::NamedWrite& w : host.named_writes) {
+            ASSERT_EQ(w.name, "x009SwRudVar") << count << " writes, entry " << k;
+            ASSERT_EQ(w.units, "bool") << count << " writes, entry " << k;
+            ASSERT_EQ(w.value, static_cast<double>(k)) << count << " writes";
+            ++k;
+        }
+        EXPECT_EQ(k, count);
+    }
+    const kvhost::BlockLog<kvhost::NamedWrite> copy = host.named_writes;
+    host.named_writes.clear();
+    var.set(-3);
+    ASSERT_EQ(host.named_writes.size(), 1u);
+    EXPECT_EQ(host.named_writes[0].value, -3.0);
+    ASSERT_EQ(copy.size(), 2u);
+    EXPECT_EQ(copy[1].value, 1.0);
+    EXPECT_EQ(copy[1].name, "x009SwRudVar");
+}
+
 TEST_F(FrameworkTest, NamedUnknownUnitsLeaveTheVariableUnresolved) {
     host.register_named("AirStart1");
     kv::NamedVar var("AirStart1", "furlongs");
@@ -244,6 +285,20 @@ TEST_F(FrameworkTest, NamedTestHonoursItsOrFlag) {
     EXPECT_EQ(known.test(0), 0);
     host.set_named("b024CovVar", 1.0);
     EXPECT_EQ(known.test(0), 1);
+
+    // The value counts as set exactly where it reads as a whole number other
+    // than 0, and the host is asked every time, flag or not.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double v : {0.0, -0.0, 0.99, -0.99, 1.0, -1.0, 2.5, 1e300, -1e300, inf, -inf, nan, 5e-324}) {
+        host.set_named("b024CovVar", v);
+        const int32_t whole = known.get();
+        for (int32_t flag : {0, 1}) {
+            const uint64_t reads = host.calls.get_named;
+            EXPECT_EQ(known.test(flag), (whole != 0 || flag != 0) ? 1 : 0) << v << " flag " << flag;
+            EXPECT_EQ(host.calls.get_named, reads + 1) << v << " flag " << flag;
+        }
+    }
 }
 
 TEST_F(FrameworkTest, NamedConnectWithANameReplacesItAndLooksItUpAgain) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "framework/controls/drums.h"
 #include "framework/controls/remainders.h"
 #include "framework/controls/shapes.h"
 #include "framework/controls/twin_readings.h"
@@ -55,6 +56,31 @@ TEST(KitFixedShapes, RemainderByAWholeDivisorIsFmodExactly) {
     expect_fmod_everywhere(2147483648.0);
     expect_fmod_everywhere(0.1);  // not whole: std::fmod itself
     expect_fmod_everywhere(2.5);
+}
+
+// The navigator's drums and altimeter pointer, compiled in, against the same
+// arithmetic read from data: each input and its multiples of the modulus, on
+// and next to them.
+template <double M, double F, double P, double S>
+void expect_drum_matches() {
+    for (double v : kInputs)
+        for (double x : {v, v * M, -v * M, v * M + 0.5, std::nextafter(v * M, 0.0), std::nextafter(v * M, kInf)}) {
+            EXPECT_EQ(bits(kv::kit::floor_remainder_fixed<M, F>(x)), bits(kv::kit::floor_remainder(x, M, F)))
+                << x << " mod " << M;
+            EXPECT_EQ(bits(kv::kit::digit_position<M, F, P, S>(x)), bits(kv::kit::digit_of(x, M, F, P) + S))
+                << x << " mod " << M << " at " << P;
+        }
+}
+
+TEST(KitFixedShapes, DrumsCompiledInMatchTheDrumsReadFromData) {
+    expect_drum_matches<1000.0, 0.001, 1.0, 0.0>();
+    expect_drum_matches<10000.0, 0.0001, 0.001, 0.0>();
+    expect_drum_matches<100000.0, 0.00001, 0.0001, 1.0>();
+    expect_drum_matches<10.0, 0.1, 1.0, 0.0>();
+    expect_drum_matches<100.0, 0.01, 0.1, 0.0>();
+    expect_drum_matches<1000.0, 0.001, 0.01, 0.0>();
+    expect_drum_matches<360.0, 1.0 / 360, 1.0, -0.5>();
+    expect_drum_matches<1e10, 1e-10, 1.0, 0.0>();  // digits beyond the integer range: the guarded truncation
 }
 
 // Each shape checked against the same shape read from data, for every input.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <limits>
 
 #include "framework/controls/levers.h"
 
@@ -48,6 +50,24 @@ TEST(KitLevers, PositionsNeverOverflowAndClampToTheRange) {
     for (const auto& c : cases) {
         EXPECT_EQ(lever_position(*c.t, c.y, c.s), c.position) << c.y << " " << c.s;
         EXPECT_EQ(clamp_to(*c.t, lever_position(*c.t, c.y, c.s)), c.sent) << c.y << " " << c.s;
+    }
+}
+
+// Lever pictures hand the shapes a finite bound value and show what they
+// return as it is: a shape must keep every finite value finite, so that the
+// guard it leaves out would never have changed a bit.
+TEST(KitLevers, ShapesKeepEveryFiniteValueFinite) {
+    const double max = std::numeric_limits<double>::max(), tiny = std::numeric_limits<double>::denorm_min();
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const double bound[] = {0.0,  -0.0, 1.0,  -1.0,      0.3 * 16384, std::nextafter(0.3 * 16384, 0.0),
+                            16383, -16384, tiny, -tiny,  1e300,       -1e300,
+                            max,  -max, nan,  inf,       -inf};
+    const LeverData none{kDayHalf, nullptr, nullptr};
+    for (LeverShape shape : {&inverted, &gapped_flaps}) {
+        for (double b : bound) {
+            const double x = kv::finite_or_zero(b);
+            EXPECT_TRUE(std::isfinite(shape(x, none))) << b;
+        }
     }
 }
 

@@ -11,10 +11,17 @@ namespace kv::kit {
 
 // The angle of a double cell times `scale`.
 template <const Lighting& L>
-constexpr Part<NeedleElement, ScaledData> angle_needle(RealCell* cell, double scale, NeedleArt art, Point pivot,
-                                                      Look look) {
-    return {part_needle(art, pivot, look, scaled_value<L>),
-            {cell, scale, look}};
+struct ScaledAngle {
+    static constexpr const Lighting& kLighting = L;
+    template <const ScaledData& D>
+    [[gnu::always_inline]] static double body(ElementHeader* e) {
+        return scaled_body<L>(e, D);
+    }
+};
+template <const Lighting& L>
+constexpr Part<NeedleElement, ScaledData, ScaledAngle<L>> angle_needle(RealCell* cell, double scale, NeedleArt art,
+                                                                       Point pivot, Look look) {
+    return {part_needle(art, pivot, look), {cell, scale, look}};
 }
 
 // One clockwise turn per `modulus` of a double cell: the floor-rule remainder
@@ -24,18 +31,21 @@ struct TurnData {
     RealCell* cell;
     double modulus, factor, scale;
     Look look;
+    constexpr std::array<const CellBase*, 1> cells() const { return {cell}; }
 };
 template <const Lighting& L>
-double KV_CALL turn_angle(ElementHeader* e) {
-    const TurnData& d = needle_data<TurnData>(e);
-    apply_look(e, d.look, is_night<L>());
-    return floor_remainder(d.cell->get(), d.modulus, d.factor) * d.scale;
-}
+struct TurnAngle {
+    static constexpr const Lighting& kLighting = L;
+    template <const TurnData& D>
+    [[gnu::always_inline]] static double body(ElementHeader* e) {
+        apply_look(e, D.look, is_night<L>());
+        return floor_remainder_fixed<D.modulus, D.factor>(D.cell->get()) * D.scale;
+    }
+};
 template <const Lighting& L>
-constexpr Part<NeedleElement, TurnData> turn_needle(RealCell* cell, double modulus, double factor, double scale,
-                                                   NeedleArt art, Point pivot, Look look) {
-    return {part_needle(art, pivot, look, turn_angle<L>),
-            {cell, modulus, factor, scale, look}};
+constexpr Part<NeedleElement, TurnData, TurnAngle<L>> turn_needle(RealCell* cell, double modulus, double factor,
+                                                                  double scale, NeedleArt art, Point pivot, Look look) {
+    return {part_needle(art, pivot, look), {cell, modulus, factor, scale, look}};
 }
 
 // An angle the module keeps in a variable of its own (a knob's picture).
@@ -44,15 +54,18 @@ struct HeldAngle {
     Look look;
 };
 template <const Lighting& L>
-double KV_CALL held_angle(ElementHeader* e) {
-    const HeldAngle& d = needle_data<HeldAngle>(e);
-    apply_look(e, d.look, is_night<L>());
-    return *d.angle;
-}
+struct HeldAngleOf {
+    static constexpr const Lighting& kLighting = L;
+    template <const HeldAngle& D>
+    [[gnu::always_inline]] static double body(ElementHeader* e) {
+        apply_look(e, D.look, is_night<L>());
+        return *D.angle;
+    }
+};
 template <const Lighting& L>
-constexpr Part<NeedleElement, HeldAngle> held_angle_needle(const double* angle, NeedleArt art, Point pivot, Look look) {
-    return {part_needle(art, pivot, look, held_angle<L>),
-            {angle, look}};
+constexpr Part<NeedleElement, HeldAngle, HeldAngleOf<L>> held_angle_needle(const double* angle, NeedleArt art,
+                                                                           Point pivot, Look look) {
+    return {part_needle(art, pivot, look), {angle, look}};
 }
 
 }  // namespace kv::kit

@@ -39,6 +39,28 @@ inline double floor_remainder(double x, double m, double f) {
     return r < 0.0 ? 0.0 : (r > m ? m : r);
 }
 
+// The same for a modulus M and factor F > 0 known when compiling, with the
+// floor of x * F taken by truncation (one down for a negative fraction) where
+// the product lies within the integer range, and by std::floor elsewhere. The
+// truncation gives +0.0 where std::floor gives -0.0 (x is -0.0); a remainder
+// at or below 0 reads as +0.0, which is what the other order gives there, so
+// every result is the same to the bit.
+template <double M, double F>
+[[gnu::always_inline]] inline double floor_remainder_fixed(double x) {
+    static_assert(M > 0 && F > 0);
+    const double v = finite_or_zero(x);
+    const double y = v * F;
+    double whole;
+    if (y > -2147483648.0 && y < 2147483648.0) [[likely]] {
+        const double t = static_cast<double>(static_cast<int32_t>(y));
+        whole = t > y ? t - 1.0 : t;
+    } else {
+        whole = std::floor(y);
+    }
+    const double r = v - whole * M;
+    return r <= 0.0 ? 0.0 : (r > M ? M : r);
+}
+
 // The digit a place shows: floor((x mod m) * place), e.g. the thousands of an
 // altitude with m 10000 and place 0.001. 0 ... m * place; m * place itself
 // only where a remainder rounds up to m.

@@ -19,50 +19,68 @@ struct DrumData {
     RealCell* cell;
     double modulus, factor, place, shift;
     Look look;
+    constexpr std::array<const CellBase*, 1> cells() const { return {cell}; }
 };
 template <const Lighting& L>
-double KV_CALL drum_turn(ElementHeader* e) {
-    const DrumData& d = bound_data<MovingImageElement, DrumData>(e);
-    apply_look(e, d.look, is_night<L>());
-    return floor_remainder(d.cell->get(), d.modulus, d.factor);
+struct DrumTurn {
+    static constexpr const Lighting& kLighting = L;
+    template <const DrumData& D>
+    [[gnu::always_inline]] static double body(ElementHeader* e) {
+        apply_look(e, D.look, is_night<L>());
+        return floor_remainder_fixed<D.modulus, D.factor>(D.cell->get());
+    }
+};
+// A digit drum's position, digit_of(x, M, F, P) + S, for a drum known when
+// compiling. The remainder lies in 0 ... M, so where M * P stays below the top
+// of the integer range the digit needs no guarded truncation; and a whole
+// number plus a shift of 0 is the whole number itself.
+template <double M, double F, double P, double S>
+[[gnu::always_inline]] inline double digit_position(double x) {
+    const double r = floor_remainder_fixed<M, F>(x);
+    int32_t digit;
+    if constexpr (P > 0 && M * P < 2147483647.0) digit = static_cast<int32_t>(r * P);
+    else digit = truncate_to_int(r * P);
+    if constexpr (S == 0.0) return digit;
+    else return digit + S;
 }
 template <const Lighting& L>
-double KV_CALL drum_digit(ElementHeader* e) {
-    const DrumData& d = bound_data<MovingImageElement, DrumData>(e);
-    apply_look(e, d.look, is_night<L>());
-    return digit_of(d.cell->get(), d.modulus, d.factor, d.place) + d.shift;
-}
+struct DrumDigit {
+    static constexpr const Lighting& kLighting = L;
+    template <const DrumData& D>
+    [[gnu::always_inline]] static double body(ElementHeader* e) {
+        apply_look(e, D.look, is_night<L>());
+        return digit_position<D.modulus, D.factor, D.place, D.shift>(D.cell->get());
+    }
+};
 
 // A vertical drum: picture `bitmap` behind window `bitmap + 1` at `at`, the y
 // axis running over `range` (the x axis fixed).
 struct Range {
     double start, end;
 };
-constexpr MovingImageElement vertical_drum(uint32_t bitmap, Point at, uint32_t flags, Range range,
-                                           ElementValueCallback y) {
+constexpr MovingImageElement vertical_drum(uint32_t bitmap, Point at, uint32_t flags, Range range) {
     MovingImageElement m{};
     m.header = header(kMovingImage, bitmap, at.x, at.y, flags, nullptr);
     m.y_start = range.start;
     m.y_end = range.end;
-    m.y_callback = y;
     return m;
 }
 
 // A drum turning with the remainder of the cell mod `modulus`, over the range
 // 0 ... modulus.
 template <const Lighting& L>
-constexpr Part<MovingImageElement, DrumData> turning_drum(RealCell* cell, double modulus, double factor,
-                                                         uint32_t bitmap, Point at, Look look) {
-    return {vertical_drum(bitmap, at, flags_of(look), {0, modulus}, drum_turn<L>), {cell, modulus, factor, 1, 0, look}};
+constexpr Part<MovingImageElement, DrumData, DrumTurn<L>> turning_drum(RealCell* cell, double modulus, double factor,
+                                                                      uint32_t bitmap, Point at, Look look) {
+    return {vertical_drum(bitmap, at, flags_of(look), {0, modulus}), {cell, modulus, factor, 1, 0, look}};
 }
 
 // A drum showing the digit at `place` of the cell mod `modulus`, plus `shift`,
 // over `range`.
 template <const Lighting& L>
-constexpr Part<MovingImageElement, DrumData> digit_drum(RealCell* cell, double modulus, double factor, double place,
-                                                       double shift, uint32_t bitmap, Point at, Range range,
-                                                       Look look) {
-    return {vertical_drum(bitmap, at, flags_of(look), range, drum_digit<L>), {cell, modulus, factor, place, shift, look}};
+constexpr Part<MovingImageElement, DrumData, DrumDigit<L>> digit_drum(RealCell* cell, double modulus, double factor,
+                                                                     double place, double shift, uint32_t bitmap,
+                                                                     Point at, Range range, Look look) {
+    return {vertical_drum(bitmap, at, flags_of(look), range), {cell, modulus, factor, place, shift, look}};
 }
 
 }  // namespace kv::kit

@@ -9,6 +9,7 @@ namespace kv::kit {
 
 struct CellRef {
     IntCell* cell;
+    constexpr std::array<const CellBase*, 1> cells() const { return {cell}; }
 };
 
 // One-frame lamp: lit while its cell is non-zero.
@@ -32,10 +33,14 @@ struct NightOverlay {
 // A picture with a day frame (0) and a night frame (1), drawn self-lit at
 // night.
 template <const Lighting& L>
-double KV_CALL day_night_frame(ElementHeader* e) {
+[[gnu::always_inline]] inline double day_night_body(ElementHeader* e) {
     const bool night = is_night<L>();
     apply_look(e, kSelfLitAtNight, night);
     return night ? 1.0 : 0.0;
+}
+template <const Lighting& L>
+double KV_CALL day_night_frame(ElementHeader* e) {
+    return day_night_body<L>(e);
 }
 template <const Lighting& L>
 constexpr IconElement day_night_icon(uint32_t bitmap, Point at, GaugeHeader* g) {

@@ -122,8 +122,9 @@ struct AirStartLevers : RowAreas<R, AirStartLevers<R, Scale>> {
 
 // A lever picture is a day and lit slider pair whose y axis is bound to a
 // simulator variable; the host refreshes the bound value before it calls the
-// callback. A shape turns the bound value (0 when it is not a number) into the
-// slider's value; a result that is not finite shows 0.
+// callback. A shape turns the bound value (0 when it is not a number, so
+// always finite) into the slider's value, which it keeps finite: one whose
+// arithmetic can overflow shows 0 there.
 struct LeverData {
     Look look;
     NamedVar* held;     // air-start levers: the engine's named variable ...
@@ -131,25 +132,21 @@ struct LeverData {
 };
 using LeverShape = double (*)(double bound, const LeverData& d);
 
-// Throttles: highest at a bound value of 1.
+// Throttles: highest at a bound value of 1 (finite: 1 - x rounds to a finite
+// value for every finite x).
 inline double inverted(double x, const LeverData&) { return 1.0 - x; }
 // Condition levers: above the top stop while the engine is held in air start;
-// otherwise 0.2 at 0 rising to 0 at 1, and steeply below 0 (feathering).
+// otherwise 0.2 at 0 rising to 0 at 1, and steeply below 0 (feathering; the
+// most negative values overflow and show 0).
 inline double air_start_lever(double x, const LeverData& d) {
     if (d.held->test(d.held_flag->get())) return -0.2;
-    return x > -0.01 ? 0.2 - 0.2 * x : 0.2 - 4.05 * x;
+    return finite_or_zero(x > -0.01 ? 0.2 - 0.2 * x : 0.2 - 4.05 * x);
 }
-// The flap lever: the bound value over 16384, with a gap in the travel at 30 %.
+// The flap lever: the bound value over 16384, with a gap in the travel at 30 %
+// (finite for every finite x).
 inline double gapped_flaps(double x, const LeverData&) {
     const double d = x / 16384.0;
     return d < 0.3 ? d : d + 0.1;
-}
-
-template <const Lighting& L, LeverShape Shape>
-double KV_CALL lever_offset(ElementHeader* e) {
-    const LeverData& d = bound_data<SliderElement, LeverData>(e);
-    apply_look(e, d.look, is_night<L>());
-    return finite_or_zero(Shape(finite_or_zero(as<SliderElement>(e)->y.source.value), d));
 }
 
 struct LeverPictureRow {
@@ -160,14 +157,31 @@ struct LeverPictureRow {
     NamedVar* held = nullptr;
     IntCell* held_flag = nullptr;
 };
+// The y callback of row I's day or lit slider: the row's data are constants
+// and the shape is inlined.
+template <const auto& R, size_t I, const Lighting& L, LeverShape Shape, bool Lit>
+struct LeverRowOffset {
+    static constexpr LeverData d = {Lit ? kLitHalf : kDayHalf, R[I].held, R[I].held_flag};
+    [[gnu::always_inline]] static double run(ElementHeader* e) {
+        apply_look(e, d.look, is_night<L>());
+        return Shape(finite_or_zero(as<SliderElement>(e)->y.source.value), d);
+    }
+    static double KV_CALL callback(ElementHeader* e) {
+        return connected_or_cold<LeverRowOffset>(e, L.cell, d.held_flag);
+    }
+};
 // Lever pictures: the lit slider is the day slider's only child.
 template <const auto& R, GaugeHeader* G, const Lighting& L, LeverShape Shape>
 struct LeverPictures : Family<R> {
     static constexpr size_t N = std::size(R);
     using Record = Bound<SliderElement, LeverData>;
     static constexpr Record record(const LeverPictureRow& r, bool lit, ElementHeader** children) {
+        const size_t i = static_cast<size_t>(&r - R);
+        const ElementValueCallback callback =
+            lit ? row_callback<N>([](auto k) { return &LeverRowOffset<R, k, L, Shape, true>::callback; }, i)
+                : row_callback<N>([](auto k) { return &LeverRowOffset<R, k, L, Shape, false>::callback; }, i);
         return Record{slider(lit ? r.lit : r.day, r.at.x, r.at.y, lit ? 0x87 : 0x83, r.sim,
-                             lit ? r.lit_scale : r.day_scale, lever_offset<L, Shape>, G, children),
+                             lit ? r.lit_scale : r.day_scale, callback, G, children),
                       {lit ? kLitHalf : kDayHalf, r.held, r.held_flag}};
     }
     static constinit inline std::array<Record, N> lit =

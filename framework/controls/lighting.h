@@ -48,8 +48,14 @@ inline constexpr Look kLitHalf = {kHidden, ~0u};
 inline constexpr Look kNoLook = {0, 0};
 
 inline void apply_look(ElementHeader* e, Look look, bool night) {
-    const uint32_t on = (0u - static_cast<uint32_t>(night)) ^ look.by_day;
-    e->image_flags = (e->image_flags & ~look.bit) | (on & look.bit);
+    if (__builtin_constant_p(look.bit) && __builtin_constant_p(look.by_day)) {
+        // A look known when compiling: a select between two constant masks.
+        const uint32_t keep = e->image_flags & ~look.bit;
+        e->image_flags = night != (look.by_day != 0) ? keep | look.bit : keep;
+    } else {
+        const uint32_t on = (0u - static_cast<uint32_t>(night)) ^ look.by_day;
+        e->image_flags = (e->image_flags & ~look.bit) | (on & look.bit);
+    }
 }
 
 }  // namespace kv::kit

@@ -31,10 +31,27 @@ struct MirrorRow {
     Point at;
     IntCell* copy_of = nullptr;
 };
+// The same for one row known when compiling: its cells and variable are
+// constants.
+template <const auto& R, size_t I>
+struct MirroredRowLamp {
+    static constexpr const MirrorRow& r = R[I];
+    [[gnu::always_inline]] static double run(ElementHeader*) {
+        if constexpr (r.copy_of != nullptr) r.cell->assign(*r.copy_of);
+        const int32_t v = r.cell->get();
+        r.mirror->set(v);
+        return v != 0 ? 0.0 : -1.0;
+    }
+    static double KV_CALL callback(ElementHeader* e) {
+        return connected_or_cold<MirroredRowLamp>(e, r.cell, r.copy_of);
+    }
+};
 template <const auto& R, GaugeHeader* G>
 struct MirroredLamps : IconRecords<R, MirroredLamps<R, G>, MirrorData> {
     static constexpr IconElement icon_of(const MirrorRow& r) {
-        return icon(r.bitmap, r.at.x, r.at.y, 1, 0x87, mirrored_lamp_frame, G);
+        const size_t i = static_cast<size_t>(&r - R);
+        return icon(r.bitmap, r.at.x, r.at.y, 1, 0x87,
+                    row_callback<std::size(R)>([](auto k) { return &MirroredRowLamp<R, k>::callback; }, i), G);
     }
     static constexpr MirrorData data_of(const MirrorRow& r) { return {r.cell, r.mirror, r.copy_of}; }
 };

@@ -196,12 +196,16 @@ struct ScaledPairRow {
 struct CellValueData {
     IntCell* cell;
     Look look;
+    constexpr std::array<const CellBase*, 1> cells() const { return {cell}; }
 };
 template <const Lighting& L>
-double KV_CALL cell_value(ElementHeader* e) {
-    const CellValueData& d = needle_data<CellValueData>(e);
+[[gnu::always_inline]] inline double cell_value_body(ElementHeader* e, const CellValueData& d) {
     apply_look(e, d.look, is_night<L>());
     return d.cell->get();
+}
+template <const Lighting& L>
+double KV_CALL cell_value(ElementHeader* e) {
+    return cell_value_body<L>(e, needle_data<CellValueData>(e));
 }
 
 // --------------------------------------------------------------- selectors

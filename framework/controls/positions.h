@@ -40,16 +40,32 @@ double KV_CALL position_frame(ElementHeader* e) {
     if (k >= (a.count ? a.count : 2u)) return -1.0;
     return a.frame[k] + (night_by(a.lit.cell->get(), a.lit.test) ? a.night : a.day);
 }
-// The same for one row known when compiling: its cell and art are constants.
+// The same for one row known when compiling: its cell and art are constants,
+// and every frame it can show, by position and by day or night, is worked out
+// when compiling. The cells are read before the look is written.
 template <const auto& R, size_t I, const Lighting& L>
 struct PositionRowFrame {
     static constexpr const PositionArt& a = *R[I].art;
+    static constexpr uint32_t kStates = a.count ? a.count : 2u;
+    // Position k by day at 2k, at night at 2k + 1.
+    static constexpr std::array<double, 2 * kStates> kFrames = [] {
+        std::array<double, 2 * kStates> t{};
+        for (uint32_t k = 0; k < kStates; ++k) {
+            t[2 * k] = a.frame[k] + a.day;
+            t[2 * k + 1] = a.frame[k] + a.night;
+        }
+        return t;
+    }();
     [[gnu::always_inline]] static double run(ElementHeader* e) {
-        apply_look(e, a.look, is_night<L>());
+        const bool night = is_night<L>();
         const int32_t v = R[I].cell->get();
+        const bool lit = night_by(a.lit.cell->get(), a.lit.test);
+        apply_look(e, a.look, night);
         const uint32_t k = a.count ? static_cast<uint32_t>(v) - static_cast<uint32_t>(a.low) : uint32_t{v != 0};
-        if (k >= (a.count ? a.count : 2u)) return -1.0;
-        return a.frame[k] + (night_by(a.lit.cell->get(), a.lit.test) ? a.night : a.day);
+        if (k >= kStates) [[unlikely]]
+            return -1.0;
+        if constexpr (a.day == a.night) return kFrames[2 * k];  // the lighting picks nothing
+        else return kFrames[2 * k + lit];
     }
     static double KV_CALL callback(ElementHeader* e) {
         return connected_or_cold<PositionRowFrame>(e, L.cell, R[I].cell, a.lit.cell);
@@ -168,6 +184,8 @@ struct CellPairRow {
     Dial dial{};
     template <const Lighting& L>
     static constexpr ElementValueCallback callback = cell_value<L>;
+    template <const Lighting& L>
+    [[gnu::always_inline]] static double body(ElementHeader* e, const CellValueData& d) { return cell_value_body<L>(e, d); }
     constexpr PairArt art() const { return pair; }
     constexpr NeedleShape shape() const { return {pivot, dial.count ? &dial : nullptr, 0}; }
     constexpr CellValueData data(Look look) const { return {cell, look}; }

@@ -121,21 +121,28 @@ struct GuardedPictureData {
     int32_t open;
     Lighting frames;
 };
-template <const Lighting& L>
-double KV_CALL guarded_picture_frame(ElementHeader* e) {
-    const GuardedPictureData& d = icon_data<GuardedPictureData>(e);
-    apply_look(e, kSelfLitAtNight, is_night<L>());
-    const int32_t state = d.cell->get() != 0 ? 2 : (*d.latch == d.open ? 1 : 0);
-    return state + (night_by(d.frames.cell->get(), d.frames.test) ? 3 : 0);
-}
+// Row I's frame callback: its cells, latch and lighting are constants.
+template <const auto& R, size_t I, const Lighting& L>
+struct GuardedRowPicture {
+    static constexpr const GuardedPictureRow& r = R[I];
+    [[gnu::always_inline]] static double run(ElementHeader* e) {
+        apply_look(e, kSelfLitAtNight, is_night<L>());
+        const int32_t state = r.cell->get() != 0 ? 2 : (GuardLatches<R>::latches[I] == r.open ? 1 : 0);
+        return state + (night_by(r.frames.cell->get(), r.frames.test) ? 3 : 0);
+    }
+    static double KV_CALL callback(ElementHeader* e) {
+        return connected_or_cold<GuardedRowPicture>(e, L.cell, r.cell, r.frames.cell);
+    }
+};
 template <const auto& R, GaugeHeader* G, const Lighting& L>
 struct GuardedPictures : RowAreas<R, GuardedPictures<R, G, L>>, GuardLatches<R> {
     using GuardLatches<R>::latches;
     using Family<R>::tooltips;
     using Record = Bound<IconElement, GuardedPictureData>;
     static constinit inline std::array<Record, std::size(R)> records = per_row<Record>(R, [](const GuardedPictureRow& r, size_t i) {
-        return Record{icon(r.bitmap, r.at.x, r.at.y, 6, 0x83, guarded_picture_frame<L>, G),
-                      {r.cell, &latches[i], r.open, r.frames}};
+        const ElementValueCallback frame =
+            row_callback<std::size(R)>([](auto k) { return &GuardedRowPicture<R, k, L>::callback; }, i);
+        return Record{icon(r.bitmap, r.at.x, r.at.y, 6, 0x83, frame, G), {r.cell, &latches[i], r.open, r.frames}};
     });
     static constexpr auto elements() { return headers(records); }
     static constexpr AreaSpec area_of(const GuardedPictureRow& r) { return {r.area, kCursorHand, kMoveClick}; }
