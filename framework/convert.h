@@ -17,6 +17,12 @@ inline int32_t truncate_to_int(double value) {
     return static_cast<int32_t>(value);
 }
 
+// Truncated toward zero, for a value its caller has already held strictly
+// inside the integer range (by a test just before, or by bounds known when
+// compiling): the conversion alone, without the tests above. Any other value
+// must take truncate_to_int.
+[[gnu::always_inline]] inline int32_t truncate_in_range(double value) { return static_cast<int32_t>(value); }
+
 // The value itself when finite, else 0: the host is never handed a NaN or an
 // infinity.
 inline double finite_or_zero(double value) {

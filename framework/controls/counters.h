@@ -52,7 +52,7 @@ template <double M, double F>
     const double y = v * F;
     double whole;
     if (y > -2147483648.0 && y < 2147483648.0) [[likely]] {
-        const double t = static_cast<double>(static_cast<int32_t>(y));
+        const double t = static_cast<double>(truncate_in_range(y));
         whole = t > y ? t - 1.0 : t;
     } else {
         whole = std::floor(y);

@@ -10,6 +10,7 @@
 
 #include "framework/controls/chains.h"
 #include "framework/controls/counters.h"
+#include "framework/convert.h"
 
 namespace kv::kit {
 
@@ -38,7 +39,7 @@ template <double M, double F, double P, double S>
 [[gnu::always_inline]] inline double digit_position(double x) {
     const double r = floor_remainder_fixed<M, F>(x);
     int32_t digit;
-    if constexpr (P > 0 && M * P < 2147483647.0) digit = static_cast<int32_t>(r * P);
+    if constexpr (P > 0 && M * P < 2147483647.0) digit = truncate_in_range(r * P);
     else digit = truncate_to_int(r * P);
     if constexpr (S == 0.0) return digit;
     else return digit + S;

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "framework/convert.h"
+
 namespace kv::kit {
 
 constexpr bool whole_divisor(double m) {
@@ -21,7 +23,7 @@ constexpr bool whole_divisor(double m) {
 // divisor is then made when compiling.
 [[gnu::always_inline]] inline double remainder_of(double v, double m) {
     if (whole_divisor(m) && v >= 0 && v < 2147483648.0) {
-        const double q = static_cast<double>(static_cast<int32_t>(v / m));
+        const double q = static_cast<double>(truncate_in_range(v / m));
         const double r = v - q * m;
         return r < 0 ? r + m : r;
     }

@@ -186,7 +186,7 @@ inline double apply_fixed(double raw) {
     if constexpr (S.floor_pre) {
         if (!int_range_or_general<s1, Get>(v)) [[unlikely]]
             return apply_fixed_general<Get>(raw);
-        i = static_cast<int32_t>(v);
+        i = truncate_in_range(v);
         v = static_cast<double>(i);
     }
     constexpr bool whole_mod = S.mod != 0.0 && !S.floored && whole_divisor(S.mod);
@@ -202,7 +202,7 @@ inline double apply_fixed(double raw) {
     } else if constexpr (whole_mod) {
         if (!int_range_or_general<s2, Get>(v)) [[unlikely]]
             return apply_fixed_general<Get>(raw);
-        const double q = static_cast<double>(static_cast<int32_t>(v / S.mod));
+        const double q = static_cast<double>(truncate_in_range(v / S.mod));
         const double r = v - q * S.mod;
         v = r < 0 ? r + S.mod : r;
     } else if constexpr (S.floored) {
@@ -210,7 +210,7 @@ inline double apply_fixed(double raw) {
         const double f = v * (1.0 / S.mod);
         if (!int_range_or_general<y, Get>(f)) [[unlikely]]
             return apply_fixed_general<Get>(raw);
-        v = v - static_cast<double>(static_cast<int32_t>(f)) * S.mod;
+        v = v - static_cast<double>(truncate_in_range(f)) * S.mod;
     } else if constexpr (S.mod != 0.0) {
         v = std::fmod(v, S.mod);
     }
@@ -220,7 +220,7 @@ inline double apply_fixed(double raw) {
     if constexpr (S.floor_post) {
         if (!int_range_or_general<s4, Get>(v)) [[unlikely]]
             return apply_fixed_general<Get>(raw);
-        i = static_cast<int32_t>(v);
+        i = truncate_in_range(v);
         v = static_cast<double>(i);
     }
     // An offset of 0 only mends a -0.
