@@ -8,12 +8,7 @@
 #   bash tools/perf/check32.sh [MODULE...]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-modules=("$@")
-if ((${#modules[@]} == 0)); then
-  for f in build/native/modules/korvan_*.so; do modules+=("$(basename "$f" .so)"); done
-fi
-targets=()
-for m in "${modules[@]}"; do targets+=("korvan_${m#korvan_}"); done
+source tools/perf/modules.sh "$@"
 cmake --build --preset native --target korvan-callcost "${targets[@]}" >/dev/null
 [[ -f build/i386/build.ninja ]] || cmake --preset i386 >/dev/null
 cmake --build --preset i386 --target korvan-callcost "${targets[@]}" >/dev/null

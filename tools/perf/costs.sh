@@ -14,12 +14,7 @@ print=0
 callbacks=0
 if [[ ${1:-} == --print ]]; then print=1; shift; fi
 if [[ ${1:-} == --callbacks ]]; then callbacks=1; shift; fi
-modules=("$@")
-if ((${#modules[@]} == 0)); then
-  for f in build/native/modules/korvan_*.so; do modules+=("$(basename "$f" .so)"); done
-fi
-targets=()
-for m in "${modules[@]}"; do targets+=("korvan_${m#korvan_}"); done
+source tools/perf/modules.sh "$@"
 cmake --build --preset native --target korvan-callcost "${targets[@]}" >/dev/null
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

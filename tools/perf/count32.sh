@@ -14,8 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 command -v qemu-i386 >/dev/null || { echo "count32: qemu-i386 is missing (package qemu-user)" >&2; exit 1; }
-targets=()
-for m in "$@"; do targets+=("korvan_${m#korvan_}"); done
+source tools/perf/modules.sh "$@"
 [[ -f build/i386/build.ninja ]] || cmake --preset i386 >/dev/null
 cmake --build --preset i386 --target korvan-callcost "${targets[@]}" >/dev/null
 exe=build/i386/tools/perf/korvan-callcost
