@@ -10,14 +10,11 @@
 #pragma once
 
 #include <cstdint>
-#include <cstddef>
 #include <deque>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
-#include <type_traits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,105 +47,6 @@ struct NamedWrite {
     std::string_view name;
     double value;
     std::string_view units;
-};
-
-// A log read by index and appended to on every write, kept in blocks that
-// never move: an append copies nothing already logged (a vector's growth
-// copies the whole log once in a while, in the middle of some gauge's
-// update). A block holds 4096 entries; the first is taken with the log, so
-// the appends up to there allocate nothing. reserve() makes room ahead the
-// same way. Entries are plain data (no destructor to run).
-template <class T>
-class BlockLog {
-    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
-
-public:
-    static constexpr size_t kBlock = 4096;
-
-    BlockLog() {
-        add_block();
-        clear();
-    }
-    BlockLog(const BlockLog& other) : BlockLog() {
-        for (const T& value : other) push_back(value);
-    }
-    BlockLog& operator=(const BlockLog& other) {
-        if (this != &other) {
-            clear();
-            for (const T& value : other) push_back(value);
-        }
-        return *this;
-    }
-
-    size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    const T& operator[](size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
-
-    void push_back(const T& value) {
-        if (next_ == end_) [[unlikely]]
-            return push_into_next_block(value);
-        std::construct_at(next_++, value);
-        ++size_;
-    }
-    // Empties the log and keeps its blocks.
-    void clear() {
-        size_ = 0;
-        next_ = blocks_[0].get();
-        end_ = next_ + kBlock;
-    }
-    void reserve(size_t n) {
-        while (blocks_.size() * kBlock < n) add_block();
-    }
-
-    class const_iterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = T;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const T*;
-        using reference = const T&;
-        const_iterator() = default;
-        const_iterator(const BlockLog* log, size_t i) : log_(log), i_(i) {}
-        const T& operator*() const { return (*log_)[i_]; }
-        const T* operator->() const { return &(*log_)[i_]; }
-        const_iterator& operator++() {
-            ++i_;
-            return *this;
-        }
-        const_iterator operator++(int) {
-            const_iterator old = *this;
-            ++i_;
-            return old;
-        }
-        bool operator==(const const_iterator& o) const { return i_ == o.i_; }
-
-    private:
-        const BlockLog* log_ = nullptr;
-        size_t i_ = 0;
-    };
-    const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, size_}; }
-
-private:
-    struct Free {
-        void operator()(T* block) const { std::allocator<T>().deallocate(block, kBlock); }
-    };
-    // Storage only: an entry is made when it is logged.
-    void add_block() { blocks_.emplace_back(std::allocator<T>().allocate(kBlock)); }
-    // The entry that starts a block: the full block's successor, taken (or
-    // added). Out of line, so that an append saves no registers for it.
-    [[gnu::noinline]] void push_into_next_block(const T& value) {
-        const size_t block = size_ / kBlock;
-        if (block == blocks_.size()) add_block();
-        next_ = blocks_[block].get();
-        end_ = next_ + kBlock;
-        std::construct_at(next_++, value);
-        ++size_;
-    }
-    std::vector<std::unique_ptr<T[], Free>> blocks_;
-    size_t size_ = 0;
-    T* next_ = nullptr;  // where the next entry goes, in the current block
-    T* end_ = nullptr;
 };
 
 // How often the module called each host operation.
@@ -223,7 +121,7 @@ public:
     // Units known to the host: "bool", "position", "number", "percent" and any
     // registered here.
     int32_t register_units(const std::string& units);
-    BlockLog<NamedWrite> named_writes;  // every SetNamedVariableTyped, in order
+    std::vector<NamedWrite> named_writes;  // every SetNamedVariableTyped, in order
 
     // --- Simulator variables (ReadModuleVariable, slider bindings) -----------
     void set_sim(int32_t id, double value) { sim_[id] = value; }

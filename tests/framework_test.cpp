@@ -225,16 +225,15 @@ TEST_F(FrameworkTest, NamedSetOnUnknownNameDoesNothingAndRetries) {
     EXPECT_EQ(host.calls.named_variable_id + host.calls.units_id, resolved);
 }
 
-// The host logs every write by reference into its name and units tables, in
-// blocks: each logged entry must keep its texts while names and units are
-// registered afterwards, and the log must read back exactly what was written
-// around the block ends, after a clear, and in a copy taken before a clear.
-TEST_F(FrameworkTest, NamedWriteLogKeepsEveryWriteThroughBlocksRegistrationsAndClears) {
+// The host logs every write by reference into its name and units tables:
+// each logged entry must keep its texts while names and units are registered
+// afterwards and while the log itself grows, and read back exactly what was
+// written, also after a clear.
+TEST_F(FrameworkTest, NamedWriteLogKeepsEveryWriteThroughRegistrationsAndClears) {
     host.register_named("x009SwRudVar");
     kv::NamedVar var("x009SwRudVar", "bool");
-    const size_t block = kvhost::BlockLog<kvhost::NamedWrite>::kBlock;
     int registered = 0;
-    for (size_t count : {size_t{1}, block - 1, block, block + 1, 2 * block + 3, size_t{2}}) {
+    for (size_t count : {size_t{1}, size_t{5000}, size_t{2}}) {
         host.named_writes.clear();
         for (size_t k = 0; k < count; ++k) {
             var.set(static_cast<int32_t>(k));
@@ -245,23 +244,13 @@ TEST_F(FrameworkTest, NamedWriteLogKeepsEveryWriteThroughBlocksRegistrationsAndC
                 }
         }
         ASSERT_EQ(host.named_writes.size(), count);
-        size_t k = 0;
-        for (const kvhost::NamedWrite& w : host.named_writes) {
+        for (size_t k = 0; k < count; ++k) {
+            const kvhost::NamedWrite& w = host.named_writes[k];
             ASSERT_EQ(w.name, "x009SwRudVar") << count << " writes, entry " << k;
             ASSERT_EQ(w.units, "bool") << count << " writes, entry " << k;
             ASSERT_EQ(w.value, static_cast<double>(k)) << count << " writes";
-            ++k;
         }
-        EXPECT_EQ(k, count);
     }
-    const kvhost::BlockLog<kvhost::NamedWrite> copy = host.named_writes;
-    host.named_writes.clear();
-    var.set(-3);
-    ASSERT_EQ(host.named_writes.size(), 1u);
-    EXPECT_EQ(host.named_writes[0].value, -3.0);
-    ASSERT_EQ(copy.size(), 2u);
-    EXPECT_EQ(copy[1].value, 1.0);
-    EXPECT_EQ(copy[1].name, "x009SwRudVar");
 }
 
 TEST_F(FrameworkTest, NamedUnknownUnitsLeaveTheVariableUnresolved) {

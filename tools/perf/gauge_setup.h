@@ -12,6 +12,9 @@ namespace kvperf {
 inline void prepare(kvhost::Host& host, kvhost::Module& module) {
     host.art_dir = "/nonexistent";
     host.create_named_variables = true;
+    // The host's log of named-variable writes never grows while a callback
+    // is measured (a growth copies the whole log).
+    host.named_writes.reserve(1 << 14);
     for (kvhost::Gauge* g : module.gauges()) g->start();
     int k = 0;
     for (const std::string& name : host.requested_cells()) {
