@@ -27,15 +27,8 @@ struct SpriteData {
     int rule_axis;
     Show show;
 };
-template <int A>
-double KV_CALL sprite_axis_value(ElementHeader* e) {
-    const SpriteData& d = bound_data<SpriteElement, SpriteData>(e);
-    if (d.rule_axis == A) apply_show(e, d.show);
-    return d.axes[A].read();
-}
-
-// The same for one row known when compiling and one half of it: its reading
-// of axis A and its show are constants.
+// The callback of axis A for one row known when compiling and one half of
+// it: its reading of axis A and its show are constants.
 template <const auto& R, size_t I, int A, Half H>
 struct RowSpriteAxis {
     static constexpr Show show = show_of(R[I].rule, H);

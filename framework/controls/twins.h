@@ -49,9 +49,6 @@ enum class Half { kDay, kLit };
 constexpr Show show_of(LitRule r, Half h) {
     return h == Half::kDay ? Show{r.level, r.day_hides, kDayHalf} : Show{r.level, r.lit_shows, kLitHalf};
 }
-inline void apply_show(ElementHeader* e, const Show& s) {
-    if (s.level) apply_look(e, s.look, night_by(s.level->get(), s.test));
-}
 // apply_look with the look known when compiling: the bit moved by a shift.
 template <Look L>
 [[gnu::always_inline]] inline void apply_look_fixed(ElementHeader* e, bool night) {
@@ -59,8 +56,8 @@ template <Look L>
     const bool on = night != (L.by_day != 0);
     e->image_flags = (e->image_flags & ~L.bit) | (static_cast<uint32_t>(on) << std::countr_zero(L.bit));
 }
-// apply_show of a show known when compiling (`S` a constant), in a body run
-// only once its level is connected.
+// A show (`S`, a constant): the look its level gives, in a body run only
+// once its level is connected; nothing without a level.
 template <const Show& S>
 [[gnu::always_inline]] inline void apply_show_fixed(ElementHeader* e) {
     if constexpr (S.level != nullptr) apply_look_fixed<S.look>(e, night_by(S.level->get(), S.test));
@@ -319,15 +316,7 @@ struct PointerSliderData {
     Reading x, y;
     Show show;
 };
-inline double KV_CALL pointer_slider_x(ElementHeader* e) {
-    return bound_data<SliderElement, PointerSliderData>(e).x.read();
-}
-inline double KV_CALL pointer_slider_y(ElementHeader* e) {
-    const PointerSliderData& d = bound_data<SliderElement, PointerSliderData>(e);
-    apply_show(e, d.show);
-    return d.y.read();
-}
-// The same for one row known when compiling and one half of it: its
+// Its callbacks, for one row known when compiling (and one half of it): its
 // readings and show are constants.
 template <const auto& R, size_t I>
 struct RowSliderX {
