@@ -61,26 +61,39 @@ TEST(KitFixedShapes, RemainderByAWholeDivisorIsFmodExactly) {
 // The navigator's drums and altimeter pointer, compiled in, against the same
 // arithmetic read from data: each input and its multiples of the modulus, on
 // and next to them.
-template <double M, double F, double P, double S>
+struct Drum {
+    double modulus, factor, place, shift;
+};
+template <const Drum& C>
 void expect_drum_matches() {
+    constexpr double M = C.modulus, F = C.factor, P = C.place, S = C.shift;
     for (double v : kInputs)
         for (double x : {v, v * M, -v * M, v * M + 0.5, std::nextafter(v * M, 0.0), std::nextafter(v * M, kInf)}) {
-            EXPECT_EQ(bits(kv::kit::floor_remainder_fixed<M, F>(x)), bits(kv::kit::floor_remainder(x, M, F)))
+            EXPECT_EQ(bits(kv::kit::floor_remainder_fixed<C>(x)), bits(kv::kit::floor_remainder(x, M, F)))
                 << x << " mod " << M;
-            EXPECT_EQ(bits(kv::kit::digit_position<M, F, P, S>(x)), bits(kv::kit::digit_of(x, M, F, P) + S))
+            EXPECT_EQ(bits(kv::kit::digit_position<C>(x)), bits(kv::kit::digit_of(x, M, F, P) + S))
                 << x << " mod " << M << " at " << P;
         }
 }
 
+constexpr Drum kUnits = {1000.0, 0.001, 1.0, 0.0};
+constexpr Drum kThousands = {10000.0, 0.0001, 0.001, 0.0};
+constexpr Drum kShiftedTenThousands = {100000.0, 0.00001, 0.0001, 1.0};
+constexpr Drum kOnes = {10.0, 0.1, 1.0, 0.0};
+constexpr Drum kTens = {100.0, 0.01, 0.1, 0.0};
+constexpr Drum kHundreds = {1000.0, 0.001, 0.01, 0.0};
+constexpr Drum kHalfShiftedDegrees = {360.0, 1.0 / 360, 1.0, -0.5};
+constexpr Drum kBeyondTheIntegers = {1e10, 1e-10, 1.0, 0.0};  // digits beyond the integer range: the guarded truncation
+
 TEST(KitFixedShapes, DrumsCompiledInMatchTheDrumsReadFromData) {
-    expect_drum_matches<1000.0, 0.001, 1.0, 0.0>();
-    expect_drum_matches<10000.0, 0.0001, 0.001, 0.0>();
-    expect_drum_matches<100000.0, 0.00001, 0.0001, 1.0>();
-    expect_drum_matches<10.0, 0.1, 1.0, 0.0>();
-    expect_drum_matches<100.0, 0.01, 0.1, 0.0>();
-    expect_drum_matches<1000.0, 0.001, 0.01, 0.0>();
-    expect_drum_matches<360.0, 1.0 / 360, 1.0, -0.5>();
-    expect_drum_matches<1e10, 1e-10, 1.0, 0.0>();  // digits beyond the integer range: the guarded truncation
+    expect_drum_matches<kUnits>();
+    expect_drum_matches<kThousands>();
+    expect_drum_matches<kShiftedTenThousands>();
+    expect_drum_matches<kOnes>();
+    expect_drum_matches<kTens>();
+    expect_drum_matches<kHundreds>();
+    expect_drum_matches<kHalfShiftedDegrees>();
+    expect_drum_matches<kBeyondTheIntegers>();
 }
 
 // Each shape checked against the same shape read from data, for every input.

@@ -39,7 +39,7 @@ struct TurnAngle {
     template <const TurnData& D>
     [[gnu::always_inline]] static double body(ElementHeader* e) {
         apply_look(e, D.look, is_night<L>());
-        return floor_remainder_fixed<D.modulus, D.factor>(D.cell->get()) * D.scale;
+        return floor_remainder_fixed<D>(D.cell->get()) * D.scale;
     }
 };
 template <const Lighting& L>

@@ -39,14 +39,17 @@ inline double floor_remainder(double x, double m, double f) {
     return r < 0.0 ? 0.0 : (r > m ? m : r);
 }
 
-// The same for a modulus M and factor F > 0 known when compiling, with the
-// floor of x * F taken by truncation (one down for a negative fraction) where
-// the product lies within the integer range, and by std::floor elsewhere. The
-// truncation gives +0.0 where std::floor gives -0.0 (x is -0.0); a remainder
-// at or below 0 reads as +0.0, which is what the other order gives there, so
-// every result is the same to the bit.
-template <double M, double F>
+// The same for a modulus M and factor F > 0 known when compiling (C.modulus
+// and C.factor of a constant C: doubles are not template arguments to every
+// compiler this builds with), with the floor of x * F taken by truncation
+// (one down for a negative fraction) where the product lies within the
+// integer range, and by std::floor elsewhere. The truncation gives +0.0 where
+// std::floor gives -0.0 (x is -0.0); a remainder at or below 0 reads as +0.0,
+// which is what the other order gives there, so every result is the same to
+// the bit.
+template <const auto& C>
 [[gnu::always_inline]] inline double floor_remainder_fixed(double x) {
+    constexpr double M = C.modulus, F = C.factor;
     static_assert(M > 0 && F > 0);
     const double v = finite_or_zero(x);
     const double y = v * F;

@@ -28,16 +28,18 @@ struct DrumTurn {
     template <const DrumData& D>
     [[gnu::always_inline]] static double body(ElementHeader* e) {
         apply_look(e, D.look, is_night<L>());
-        return floor_remainder_fixed<D.modulus, D.factor>(D.cell->get());
+        return floor_remainder_fixed<D>(D.cell->get());
     }
 };
-// A digit drum's position, digit_of(x, M, F, P) + S, for a drum known when
-// compiling. The remainder lies in 0 ... M, so where M * P stays below the top
-// of the integer range the digit needs no guarded truncation; and a whole
-// number plus a shift of 0 is the whole number itself.
-template <double M, double F, double P, double S>
+// A digit drum's position, digit_of(x, M, F, P) + S, for a drum C known when
+// compiling (M, F, P and S its modulus, factor, place and shift). The
+// remainder lies in 0 ... M, so where M * P stays below the top of the
+// integer range the digit needs no guarded truncation; and a whole number
+// plus a shift of 0 is the whole number itself.
+template <const auto& C>
 [[gnu::always_inline]] inline double digit_position(double x) {
-    const double r = floor_remainder_fixed<M, F>(x);
+    constexpr double M = C.modulus, P = C.place, S = C.shift;
+    const double r = floor_remainder_fixed<C>(x);
     int32_t digit;
     if constexpr (P > 0 && M * P < 2147483647.0) digit = truncate_in_range(r * P);
     else digit = truncate_to_int(r * P);
@@ -50,7 +52,7 @@ struct DrumDigit {
     template <const DrumData& D>
     [[gnu::always_inline]] static double body(ElementHeader* e) {
         apply_look(e, D.look, is_night<L>());
-        return digit_position<D.modulus, D.factor, D.place, D.shift>(D.cell->get());
+        return digit_position<D>(D.cell->get());
     }
 };
 
