@@ -27,6 +27,24 @@
 namespace kv {
 // Record layouts are exact where the host reads them: on 32-bit targets.
 inline constexpr bool k32BitTarget = sizeof(void*) == 4;
+
+// A value computed in SSE registers, returned to the host. A 32-bit callback
+// returns its double on the x87 stack; left to itself the compiler makes a
+// stack frame in every callback to move the value there. It moves through one
+// static slot instead, with no frame. The host calls a module's callbacks on
+// its one gauge thread, and nothing runs between the store and the load.
+// Elsewhere the value stays in its register. A constant, or a value loaded
+// from memory (a body marked kLoadedValue), the x87 stack loads directly.
+[[gnu::always_inline]] inline double returned(double value) {
+#if defined(__i386__)
+    if (__builtin_constant_p(value)) return value;
+    static double slot;
+    slot = value;
+    return *static_cast<volatile double*>(&slot);
+#else
+    return value;
+#endif
+}
 }  // namespace kv
 
 // Size and offset checks that hold on every 32-bit target (the shipped build).

@@ -22,6 +22,7 @@ template <const auto& R, size_t I, Half H>
 struct RowFlag {
     static constexpr FlagCell cell = R[I].cell;
     static constexpr Show show = show_of(R[I].rule, H);
+    static constexpr bool kLoadedValue = true;  // 0 or -1
     [[gnu::always_inline]] static double run(ElementHeader* e) {
         apply_show_fixed<show>(e);
         return value(e);

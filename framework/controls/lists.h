@@ -52,16 +52,59 @@ constexpr std::array<T, N> per_row(const std::array<Row, N>& rows, F make) {
 // An element callback's body run where every cell it reads is connected,
 // with the connecting reads compiled out (the cells' storage pointers are
 // known to be set), and otherwise in a cold copy that connects as it reads.
-// The common path then calls nothing, so it saves no registers. A null cell
-// pointer (a row without that cell) needs nothing.
+// The common path then calls nothing, so it saves no registers; the cold copy
+// is a callback itself, reached by a jump. A null cell pointer (a row without
+// that cell) needs nothing.
 template <class Body>
-[[gnu::cold, gnu::noinline]] double cold_body(ElementHeader* e) {
+[[gnu::cold, gnu::noinline]] double KV_CALL cold_body(ElementHeader* e) {
     return Body::run(e);
 }
+// A body that returns a constant or a table entry says so (kLoadedValue):
+// its value goes back as it is (returned()).
+template <class Body>
+[[gnu::always_inline]] inline double returned_by(double value) {
+    if constexpr (requires { requires Body::kLoadedValue; })
+        return value;
+    else
+        return returned(value);
+}
+// A body with a short path (Body::short_run(e, v), false where the body's
+// whole form must run) leaves for the cold copy from there too.
 template <class Body, class... Cells>
 [[gnu::always_inline]] inline double connected_or_cold(ElementHeader* e, const Cells*... cells) {
-    if (((cells == nullptr || cells->ready()) && ...)) [[likely]]
-        return Body::run(e);
+    if (((cells == nullptr || cells->ready()) && ...)) [[likely]] {
+        if constexpr (requires(double& v) { Body::short_run(e, v); }) {
+            double v;
+            if (Body::short_run(e, v)) [[likely]]
+                return returned_by<Body>(v);
+        } else {
+            return returned_by<Body>(Body::run(e));
+        }
+    }
+    return cold_body<Body>(e);
+}
+
+// connected_or_cold for a body that applies its look first (Body::look(e)):
+// the lighting cell is tested and the look written before the other cells are
+// tested, so that fewer pointers are held at once (a 32-bit callback then
+// saves no register). Body::value(e) (or Body::short_value) is the rest, read
+// with its cells connected; Body::run(e) both, with connecting reads, which the
+// cold copy runs (the look written again gives the same bit).
+template <class Body, class... Cells>
+[[gnu::always_inline]] inline double look_then_connected(ElementHeader* e, const CellBase* level,
+                                                         const Cells*... cells) {
+    if (!level->ready()) [[unlikely]]
+        return cold_body<Body>(e);
+    Body::look(e);
+    if (((cells == nullptr || cells->ready()) && ...)) [[likely]] {
+        if constexpr (requires(double& v) { Body::short_value(e, v); }) {
+            double v;
+            if (Body::short_value(e, v)) [[likely]]
+                return returned_by<Body>(v);
+        } else {
+            return returned_by<Body>(Body::value(e));
+        }
+    }
     return cold_body<Body>(e);
 }
 

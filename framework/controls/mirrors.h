@@ -36,6 +36,7 @@ struct MirrorRow {
 template <const auto& R, size_t I>
 struct MirroredRowLamp {
     static constexpr const MirrorRow& r = R[I];
+    static constexpr bool kLoadedValue = true;  // 0 or -1
     [[gnu::always_inline]] static double run(ElementHeader*) {
         if constexpr (r.copy_of != nullptr) r.cell->assign(*r.copy_of);
         const int32_t v = r.cell->get();

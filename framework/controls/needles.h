@@ -76,6 +76,7 @@ template <const auto& R, size_t I, const Lighting& L, Look K>
 struct RowNeedle {
     using Row = std::remove_cvref_t<decltype(R[0])>;
     static constexpr auto d = R[I].data(K);
+    static constexpr bool kLoadedValue = requires { requires Row::kLoadedValue; };
     [[gnu::always_inline]] static double run(ElementHeader* e) { return Row::template body<L>(e, d); }
     static double KV_CALL callback(ElementHeader* e) {
         return [e]<size_t... C>(std::index_sequence<C...>) {
@@ -149,8 +150,10 @@ struct ScaledData {
 };
 template <const Lighting& L>
 [[gnu::always_inline]] inline double scaled_body(ElementHeader* e, const ScaledData& d) {
+    // The value first: its cell's pointer is then free before the look.
+    const double v = finite_or_zero(d.cell->get() * d.scale);
     apply_look(e, d.look, is_night<L>());
-    return finite_or_zero(d.cell->get() * d.scale);
+    return v;
 }
 template <const Lighting& L>
 double KV_CALL scaled_value(ElementHeader* e) {
@@ -244,6 +247,7 @@ struct SelectorRow {
     Box left, right;
     template <const Lighting& L>
     static constexpr ElementValueCallback callback = selector_angle<L>;
+    static constexpr bool kLoadedValue = true;  // an angle from the row
     template <const Lighting& L>
     [[gnu::always_inline]] static double body(ElementHeader* e, const SelectorData& d) { return selector_body<L>(e, d); }
     constexpr PairArt art() const { return knob; }
@@ -313,6 +317,7 @@ struct ValveRow {
     Box area;
     template <const Lighting& L>
     static constexpr ElementValueCallback callback = valve_angle<L>;
+    static constexpr bool kLoadedValue = true;  // an angle from the row
     template <const Lighting& L>
     [[gnu::always_inline]] static double body(ElementHeader* e, const ValveData& d) { return valve_body<L>(e, d); }
     constexpr PairArt art() const { return pair; }

@@ -130,6 +130,7 @@ inline constexpr auto kChoiceCells = [] {
 template <const auto& R, size_t I, Half H, const auto& Choices>
 struct RowChosenValue {
     static constexpr Show show = show_of(R[I].rule, H);
+    static constexpr bool kLoadedValue = true;  // a cell's value, or 0
     [[gnu::always_inline]] static double run(ElementHeader* e) {
         apply_show_fixed<show>(e);
         const int32_t k = chosen_fixed<Choices>(e);
