@@ -49,8 +49,13 @@ inline constexpr Look kNoLook = {0, 0};
 
 inline void apply_look(ElementHeader* e, Look look, bool night) {
     if (__builtin_constant_p(look.bit) && __builtin_constant_p(look.by_day)) {
-        // A look known when compiling: a select between two constant masks.
-        const uint32_t keep = e->image_flags & ~look.bit;
+        // A look known when compiling: the bit cleared, then set where the
+        // test says, a jump over one instruction. The compiler would rather
+        // set the bit first and clear it on the other branch, which holds the
+        // flags in two registers: the empty statement hides that the two are
+        // the same flags.
+        uint32_t keep = e->image_flags & ~look.bit;
+        asm("" : "+r"(keep));
         e->image_flags = night != (look.by_day != 0) ? keep | look.bit : keep;
     } else {
         const uint32_t on = (0u - static_cast<uint32_t>(night)) ^ look.by_day;

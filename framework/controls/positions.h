@@ -42,33 +42,39 @@ double KV_CALL position_frame(ElementHeader* e) {
 }
 // The same for one row known when compiling: its cell and art are constants,
 // and every frame it can show, by position and by day or night, is worked out
-// when compiling. The cells are read before the look is written.
+// when compiling. The look is written first, then the position and the
+// frames' lighting are read.
 template <const auto& R, size_t I, const Lighting& L>
 struct PositionRowFrame {
     static constexpr const PositionArt& a = *R[I].art;
     static constexpr uint32_t kStates = a.count ? a.count : 2u;
-    // Position k by day at 2k, at night at 2k + 1.
-    static constexpr std::array<double, 2 * kStates> kFrames = [] {
-        std::array<double, 2 * kStates> t{};
-        for (uint32_t k = 0; k < kStates; ++k) {
-            t[2 * k] = a.frame[k] + a.day;
-            t[2 * k + 1] = a.frame[k] + a.night;
-        }
+    // Position k's frame by day and at night.
+    static constexpr std::array<double, kStates> kDay = [] {
+        std::array<double, kStates> t{};
+        for (uint32_t k = 0; k < kStates; ++k) t[k] = a.frame[k] + a.day;
         return t;
     }();
-    [[gnu::always_inline]] static double run(ElementHeader* e) {
-        const bool night = is_night<L>();
+    static constexpr std::array<double, kStates> kNight = [] {
+        std::array<double, kStates> t{};
+        for (uint32_t k = 0; k < kStates; ++k) t[k] = a.frame[k] + a.night;
+        return t;
+    }();
+    static constexpr bool kLoadedValue = true;  // a frame from kDay or kNight
+    [[gnu::always_inline]] static void look(ElementHeader* e) { apply_look(e, a.look, is_night<L>()); }
+    [[gnu::always_inline]] static double value(ElementHeader*) {
         const int32_t v = R[I].cell->get();
-        const bool lit = night_by(a.lit.cell->get(), a.lit.test);
-        apply_look(e, a.look, night);
         const uint32_t k = a.count ? static_cast<uint32_t>(v) - static_cast<uint32_t>(a.low) : uint32_t{v != 0};
         if (k >= kStates) [[unlikely]]
             return -1.0;
-        if constexpr (a.day == a.night) return kFrames[2 * k];  // the lighting picks nothing
-        else return kFrames[2 * k + lit];
+        if constexpr (a.day == a.night) return kDay[k];  // the lighting picks nothing
+        else return night_by(a.lit.cell->get(), a.lit.test) ? kNight[k] : kDay[k];
+    }
+    [[gnu::always_inline]] static double run(ElementHeader* e) {
+        look(e);
+        return value(e);
     }
     static double KV_CALL callback(ElementHeader* e) {
-        return connected_or_cold<PositionRowFrame>(e, L.cell, R[I].cell, a.lit.cell);
+        return look_then_connected<PositionRowFrame>(e, L.cell, R[I].cell, a.lit.cell);
     }
 };
 
@@ -184,6 +190,7 @@ struct CellPairRow {
     Dial dial{};
     template <const Lighting& L>
     static constexpr ElementValueCallback callback = cell_value<L>;
+    static constexpr bool kLoadedValue = true;  // the cell's integer, loaded as it stands
     template <const Lighting& L>
     [[gnu::always_inline]] static double body(ElementHeader* e, const CellValueData& d) { return cell_value_body<L>(e, d); }
     constexpr PairArt art() const { return pair; }

@@ -23,6 +23,7 @@ struct DrumData {
 template <const auto& R, size_t I>
 struct RowDrumX {
     [[gnu::always_inline]] static double run(ElementHeader*) { return read_fixed([] { return R[I].x; }); }
+    [[gnu::always_inline]] static bool short_run(ElementHeader*, double& v) { return read_short([] { return R[I].x; }, v); }
     static double KV_CALL callback(ElementHeader* e) { return connected_or_cold<RowDrumX>(e, R[I].x.cell); }
 };
 template <const auto& R, size_t I, Half H>
@@ -33,6 +34,7 @@ struct RowDrumY {
         return value(e);
     }
     [[gnu::always_inline]] static double value(ElementHeader*) { return read_fixed([] { return R[I].y; }); }
+    [[gnu::always_inline]] static bool short_value(ElementHeader*, double& v) { return read_short([] { return R[I].y; }, v); }
     static double KV_CALL callback(ElementHeader* e) { return shown_then_connected<RowDrumY>(e, R[I].y.cell); }
 };
 

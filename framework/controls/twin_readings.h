@@ -158,8 +158,10 @@ template <Span S, class Get>
 // A value the short path does not cover (NaN, negative or
 // huge where a remainder or floor needs [0, 2^31)) takes the whole form.
 // The clamp's ends are constants: a value beyond one costs one move more.
+// apply_short gives the short path's value, or false where the whole form must
+// run: a caller can then leave for a whole-form copy of itself by a jump.
 template <class Get>
-inline double apply_fixed(double raw) {
+[[gnu::always_inline]] inline bool apply_short(double raw, double& out) {
     constexpr Shape S = Get{}();
     constexpr Span s0 = inside_clamp(S);
     double v = raw;
@@ -168,14 +170,14 @@ inline double apply_fixed(double raw) {
     // form mends at its end anyway.
     if constexpr (S.lo != -Shape::kInf)
         if (!(raw > S.lo)) [[unlikely]] {
-            if (!(raw <= S.lo)) return apply_fixed_general<Get>(raw);  // NaN
+            if (!(raw <= S.lo)) return false;  // NaN
             v = S.lo;
         }
     if constexpr (S.hi != Shape::kInf && S.lo != -Shape::kInf) {
         v = v < S.hi ? v : S.hi;  // a NaN was caught above: one minimum
     } else if constexpr (S.hi != Shape::kInf) {
         if (!(raw < S.hi)) [[unlikely]] {
-            if (!(raw >= S.hi)) return apply_fixed_general<Get>(raw);  // NaN
+            if (!(raw >= S.hi)) return false;  // NaN
             v = S.hi;
         }
     }
@@ -185,7 +187,7 @@ inline double apply_fixed(double raw) {
     constexpr Span s2 = S.floor_pre ? whole_span(s1) : s1;
     if constexpr (S.floor_pre) {
         if (!int_range_or_general<s1, Get>(v)) [[unlikely]]
-            return apply_fixed_general<Get>(raw);
+            return false;
         i = truncate_in_range(v);
         v = static_cast<double>(i);
     }
@@ -201,7 +203,7 @@ inline double apply_fixed(double raw) {
         v = static_cast<double>(i);
     } else if constexpr (whole_mod) {
         if (!int_range_or_general<s2, Get>(v)) [[unlikely]]
-            return apply_fixed_general<Get>(raw);
+            return false;
         const double q = static_cast<double>(truncate_in_range(v / S.mod));
         const double r = v - q * S.mod;
         v = r < 0 ? r + S.mod : r;
@@ -209,7 +211,7 @@ inline double apply_fixed(double raw) {
         constexpr Span y = scaled_span(s2, 1.0 / S.mod);
         const double f = v * (1.0 / S.mod);
         if (!int_range_or_general<y, Get>(f)) [[unlikely]]
-            return apply_fixed_general<Get>(raw);
+            return false;
         v = v - static_cast<double>(truncate_in_range(f)) * S.mod;
     } else if constexpr (S.mod != 0.0) {
         v = std::fmod(v, S.mod);
@@ -219,7 +221,7 @@ inline double apply_fixed(double raw) {
     constexpr Span s5 = S.floor_post ? whole_span(s4) : s4;
     if constexpr (S.floor_post) {
         if (!int_range_or_general<s4, Get>(v)) [[unlikely]]
-            return apply_fixed_general<Get>(raw);
+            return false;
         i = truncate_in_range(v);
         v = static_cast<double>(i);
     }
@@ -228,9 +230,15 @@ inline double apply_fixed(double raw) {
     if constexpr (S.offset != 0.0 || s5.neg_zero) v += S.offset;
     constexpr Span s7 = S.symbol ? Span{0, bound_sum(s6.hi, 2) > 1 ? bound_sum(s6.hi, 2) : 1, false, false} : s6;
     if constexpr (S.symbol) v = v >= 1.0 ? v + 2.0 : (raw < 0.0 ? 1.0 : 0.0);
-    if constexpr (s7.finite()) return v;
-    else if constexpr (!s7.nan) return v < Shape::kInf && v > -Shape::kInf ? v : 0.0;
-    else return finite_or_zero(v);
+    if constexpr (s7.finite()) out = v;
+    else if constexpr (!s7.nan) out = v < Shape::kInf && v > -Shape::kInf ? v : 0.0;
+    else out = finite_or_zero(v);
+    return true;
+}
+template <class Get>
+inline double apply_fixed(double raw) {
+    double v;
+    return apply_short<Get>(raw, v) ? v : apply_fixed_general<Get>(raw);
 }
 
 struct Reading {
@@ -250,6 +258,13 @@ inline double read_fixed(Get) {
     constexpr Reading r = Get{}();
     if constexpr (r.cell != nullptr) return apply_fixed<ShapeOf<Get>>(r.cell->get());
     else return apply_fixed<ShapeOf<Get>>(0.0);
+}
+// The short path of read_fixed (apply_short): false where the whole form must run.
+template <class Get>
+[[gnu::always_inline]] inline bool read_short(Get, double& out) {
+    constexpr Reading r = Get{}();
+    if constexpr (r.cell != nullptr) return apply_short<ShapeOf<Get>>(r.cell->get(), out);
+    else return apply_short<ShapeOf<Get>>(0.0, out);
 }
 constexpr Reading constant(double v) { return {nullptr, kAsIs.plus(v)}; }
 

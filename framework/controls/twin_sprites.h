@@ -39,6 +39,11 @@ struct RowSpriteAxis {
         return value(e);
     }
     [[gnu::always_inline]] static double value(ElementHeader*) { return read_fixed([] { return reading(); }); }
+    [[gnu::always_inline]] static bool short_value(ElementHeader*, double& v) { return read_short([] { return reading(); }, v); }
+    [[gnu::always_inline]] static bool short_run(ElementHeader* e, double& v) {
+        if constexpr (kShows) apply_show_fixed<show>(e);
+        return short_value(e, v);
+    }
     static double KV_CALL callback(ElementHeader* e) {
         if constexpr (kShows) return shown_then_connected<RowSpriteAxis>(e, reading().cell);
         else return connected_or_cold<RowSpriteAxis>(e, reading().cell);

@@ -49,12 +49,15 @@ enum class Half { kDay, kLit };
 constexpr Show show_of(LitRule r, Half h) {
     return h == Half::kDay ? Show{r.level, r.day_hides, kDayHalf} : Show{r.level, r.lit_shows, kLitHalf};
 }
-// apply_look with the look known when compiling: the bit moved by a shift.
+// apply_look with the look known when compiling: the bit cleared, then set
+// where the test says (a jump over one instruction: fewer than making a mask
+// from the test).
 template <Look L>
 [[gnu::always_inline]] inline void apply_look_fixed(ElementHeader* e, bool night) {
     static_assert(std::has_single_bit(L.bit));
-    const bool on = night != (L.by_day != 0);
-    e->image_flags = (e->image_flags & ~L.bit) | (static_cast<uint32_t>(on) << std::countr_zero(L.bit));
+    uint32_t keep = e->image_flags & ~L.bit;
+    asm("" : "+r"(keep));  // as in apply_look: one register for the flags
+    e->image_flags = night != (L.by_day != 0) ? keep | L.bit : keep;
 }
 // A show (`S`, a constant): the look its level gives, in a body run only
 // once its level is connected; nothing without a level.
@@ -63,23 +66,19 @@ template <const Show& S>
     if constexpr (S.level != nullptr) apply_look_fixed<S.look>(e, night_by(S.level->get(), S.test));
 }
 
-// connected_or_cold for a body whose show comes first: the lighting level is
-// tested and the show applied before the other cells are tested, so that
-// fewer pointers are held at once (a 32-bit callback then saves no
-// register). Body::show is the show, Body::value(e) the rest read with its
-// cells connected, Body::run(e) both with connecting reads, which the cold
-// copy runs (the show applied again gives the same bit).
+// look_then_connected for a body whose look is its show (Body::show, a
+// constant): nothing to apply without a level.
 template <class Body, class... Cells>
 [[gnu::always_inline]] inline double shown_then_connected(ElementHeader* e, const Cells*... cells) {
     constexpr const Show& S = Body::show;
     if constexpr (S.level != nullptr) {
-        if (!S.level->ready()) [[unlikely]]
-            return cold_body<Body>(e);
-        apply_look_fixed<S.look>(e, night_by(S.level->get(), S.test));
+        struct Shown : Body {
+            [[gnu::always_inline]] static void look(ElementHeader* e) { apply_show_fixed<S>(e); }
+        };
+        return look_then_connected<Shown>(e, S.level, cells...);
+    } else {
+        return connected_or_cold<Body>(e, cells...);
     }
-    if (((cells == nullptr || cells->ready()) && ...)) [[likely]]
-        return Body::value(e);
-    return cold_body<Body>(e);
 }
 
 // The bitmaps and image flags of a row: a day element and its lit twin, or
@@ -172,6 +171,7 @@ template <const auto& R, size_t I>
 struct RowLitFace {
     static constexpr IntCell* level = R[I].level;
     static constexpr Show hide = hide_of(R[I]);
+    static constexpr bool kLoadedValue = true;  // 0 or -1
     [[gnu::always_inline]] static double run(ElementHeader* e) {
         const int32_t v = level->get();
         if constexpr (hide.level != nullptr)
@@ -262,6 +262,10 @@ struct ShapedRowNeedleValue {
     static constexpr Show show = show_of(r.rule, H);
     static constexpr bool kGated = r.gate.integer != nullptr || r.gate.real != nullptr;
     [[gnu::always_inline]] static double run(ElementHeader* e) {
+        apply_gate(e);
+        return value(e);
+    }
+    [[gnu::always_inline]] static void apply_gate(ElementHeader* e) {
         if constexpr (show.level != nullptr && kGated && show.look.bit == kHidden) {
             // Hidden by the show, or by a clear gate: one write.
             const bool hides = night_by(show.level->get(), show.test) != (show.look.by_day != 0);
@@ -271,9 +275,16 @@ struct ShapedRowNeedleValue {
             if constexpr (kGated)
                 if (!flag_set(r.gate)) e->image_flags |= kHidden;
         }
-        return value(e);
     }
     [[gnu::always_inline]] static double value(ElementHeader*) { return read_fixed([] { return R[I].value; }); }
+    // The short paths: false where the whole form must run (the cold copy).
+    [[gnu::always_inline]] static bool short_value(ElementHeader*, double& v) {
+        return read_short([] { return R[I].value; }, v);
+    }
+    [[gnu::always_inline]] static bool short_run(ElementHeader* e, double& v) {
+        apply_gate(e);
+        return short_value(e, v);
+    }
     static double KV_CALL callback(ElementHeader* e) {
         if constexpr (kGated)
             return connected_or_cold<ShapedRowNeedleValue>(e, show.level, r.gate.integer, r.gate.real, r.value.cell);
@@ -321,6 +332,7 @@ struct PointerSliderData {
 template <const auto& R, size_t I>
 struct RowSliderX {
     [[gnu::always_inline]] static double run(ElementHeader*) { return read_fixed([] { return R[I].x; }); }
+    [[gnu::always_inline]] static bool short_run(ElementHeader*, double& v) { return read_short([] { return R[I].x; }, v); }
     static double KV_CALL callback(ElementHeader* e) { return connected_or_cold<RowSliderX>(e, R[I].x.cell); }
 };
 template <const auto& R, size_t I, Half H>
@@ -331,6 +343,7 @@ struct RowSliderY {
         return value(e);
     }
     [[gnu::always_inline]] static double value(ElementHeader*) { return read_fixed([] { return R[I].y; }); }
+    [[gnu::always_inline]] static bool short_value(ElementHeader*, double& v) { return read_short([] { return R[I].y; }, v); }
     static double KV_CALL callback(ElementHeader* e) { return shown_then_connected<RowSliderY>(e, R[I].y.cell); }
 };
 struct PointerSliderRow {
