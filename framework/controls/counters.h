@@ -145,14 +145,30 @@ inline int32_t counter_value(void* cell, double scale) {
 }
 
 // The digit at the icon's place, or -1 while blank. Since lead >= 0 one
-// compare blanks both negative values and leading zeros.
+// compare blanks both negative values and leading zeros. The digit is read
+// from a table (a 32-bit callback loads it straight onto the x87 stack); a
+// cell not yet connected takes the cold copy.
+inline constexpr double kDigitFrames[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+template <CounterSource S>
+struct CounterDigit {
+    static constexpr bool kLoadedValue = true;
+    [[gnu::always_inline]] static double run(ElementHeader* e) {
+        const DigitData& d = icon_data<DigitData>(e);
+        const int32_t n = counter_value<S>(d.cell, d.scale);
+        if (n < d.lead) return -1.0;
+        // n >= 0 here: unsigned division needs no sign corrections.
+        return kDigitFrames[(static_cast<uint32_t>(n) / static_cast<uint32_t>(d.place)) % 10u];
+    }
+};
 template <CounterSource S>
 double KV_CALL counter_digit(ElementHeader* e) {
-    const DigitData& d = icon_data<DigitData>(e);
-    const int32_t n = counter_value<S>(d.cell, d.scale);
-    if (n < d.lead) return -1.0;
-    // n >= 0 here: unsigned division needs no sign corrections.
-    return (static_cast<uint32_t>(n) / static_cast<uint32_t>(d.place)) % 10u;
+    // Both cell types derive from CellBase alone: the same address.
+    const CellBase* cell = S == CounterSource::kInteger
+                               ? static_cast<const CellBase*>(static_cast<IntCell*>(icon_data<DigitData>(e).cell))
+                               : static_cast<const CellBase*>(static_cast<RealCell*>(icon_data<DigitData>(e).cell));
+    if (cell->ready()) [[likely]]
+        return CounterDigit<S>::run(e);
+    return cold_body<CounterDigit<S>>(e);
 }
 
 // The decimal point: frame 0 while the cell value is above the hiding value,
