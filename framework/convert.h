@@ -27,7 +27,9 @@ inline int32_t truncate_to_int(double value) {
 // infinity.
 inline double finite_or_zero(double value) {
     // |v| <= max is false for NaN and for both infinities.
-    return (value <= 1.7976931348623157e308 && value >= -1.7976931348623157e308) ? value : 0.0;
+    if (value <= 1.7976931348623157e308 && value >= -1.7976931348623157e308) [[likely]]
+        return value;
+    return 0.0;
 }
 
 }  // namespace kv

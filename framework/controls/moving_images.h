@@ -67,13 +67,18 @@ struct MovingImages : TwinRecords<Paired, R, MovingImages<R, G, L, Paired>, Boun
     };
     template <size_t I, Half H>
     struct Y {
-        static constexpr Look look = look_of(H, R[I].look);
+        static constexpr Look kLook = look_of(H, R[I].look);
+        [[gnu::always_inline]] static void look(ElementHeader* e) { apply_look(e, kLook, is_night<L>()); }
+        [[gnu::always_inline]] static double value(ElementHeader*) { return read_fixed([] { return R[I].y.value; }); }
+        [[gnu::always_inline]] static bool short_value(ElementHeader*, double& v) {
+            return read_short([] { return R[I].y.value; }, v);
+        }
         [[gnu::always_inline]] static double run(ElementHeader* e) {
-            apply_look(e, look, is_night<L>());
-            return read_fixed([] { return R[I].y.value; });
+            look(e);
+            return value(e);
         }
         static double KV_CALL callback(ElementHeader* e) {
-            return connected_or_cold<Y>(e, L.cell, R[I].y.value.cell, R[I].y.value.int_cell);
+            return look_then_connected<Y>(e, L.cell, R[I].y.value.cell, R[I].y.value.int_cell);
         }
     };
     static constexpr ElementValueCallback x_of(size_t i) {

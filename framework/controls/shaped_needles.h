@@ -49,28 +49,42 @@ double KV_CALL shaped_needle(ElementHeader* e) {
 template <const auto& R, size_t I, const Lighting& L, Half H>
 struct ShapedRowNeedle {
     static constexpr const auto& r = R[I];
-    static constexpr Look look = look_of(H, r.look);
+    static constexpr Look kLook = look_of(H, r.look);
     struct RowShape {
         constexpr Shape operator()() const { return R[I].shape; }
     };
+    static constexpr bool kGated = r.gate != nullptr || r.band.cell != nullptr;
+    [[gnu::always_inline]] static void look(ElementHeader* e) { apply_look(e, kLook, is_night<L>()); }
+    [[gnu::always_inline]] static double value(ElementHeader*) {
+        if constexpr (r.int_cell != nullptr) return shaped_fixed<RowShape>(r.int_cell->get());
+        else if constexpr (r.cell != nullptr) return shaped_fixed<RowShape>(r.cell->get());
+        else return 0.0;  // no cell: the constant 0
+    }
+    [[gnu::always_inline]] static bool short_value(ElementHeader*, double& v) {
+        if constexpr (r.int_cell != nullptr) return shaped_short<RowShape>(r.int_cell->get(), v);
+        else if constexpr (r.cell != nullptr) return shaped_short<RowShape>(r.cell->get(), v);
+        else return v = 0.0, true;
+    }
     [[gnu::always_inline]] static double run(ElementHeader* e) {
-        apply_look(e, look, is_night<L>());
-        if constexpr (r.gate != nullptr || r.band.cell != nullptr) {
+        look(e);
+        if constexpr (kGated) {
             bool off = false;
             if constexpr (r.gate != nullptr) off = r.gate->get() == 0.0;
             if constexpr (r.band.cell != nullptr) off = off || outside(r.band);
             if (off)
                 set_flag(e, kHidden, true);
-            else if constexpr (look.bit != kHidden)
+            else if constexpr (kLook.bit != kHidden)
                 set_flag(e, kHidden, false);  // the look left the hidden bit alone
         }
-        if constexpr (r.int_cell != nullptr) return shaped_fixed<RowShape>(r.int_cell->get());
-        else if constexpr (r.cell != nullptr) return shaped_fixed<RowShape>(r.cell->get());
-        else return 0.0;  // no cell: the constant 0
+        return value(e);
     }
     static double KV_CALL callback(ElementHeader* e) {
-        return connected_or_cold<ShapedRowNeedle>(e, L.cell, r.int_cell != nullptr ? nullptr : r.cell, r.int_cell,
-                                                  r.gate, r.band.cell);
+        if constexpr (kGated)
+            return connected_or_cold<ShapedRowNeedle>(e, L.cell, r.int_cell != nullptr ? nullptr : r.cell,
+                                                      r.int_cell, r.gate, r.band.cell);
+        else
+            return look_then_connected<ShapedRowNeedle>(e, L.cell, r.int_cell != nullptr ? nullptr : r.cell,
+                                                        r.int_cell);
     }
 };
 

@@ -57,9 +57,30 @@ inline double shaped(double in, const Shape& s) {
 // lambda without captures or a small struct): the same arithmetic in the same
 // order, the steps that would leave the value as it is left out.
 template <class Get>
+[[gnu::always_inline]] inline double shaped_finite(double x);
+template <class Get>
 inline double shaped_fixed(double in) {
+    return shaped_finite<Get>(finite_or_zero(in));
+}
+// shaped_fixed's short path: false for a value that is not a finite number,
+// which its caller's whole form shapes as 0 (a caller can then leave for a
+// whole-form copy of itself by a jump).
+template <class Get>
+[[gnu::always_inline]] inline bool shaped_short(double in, double& out) {
+    if (!(in <= 1.7976931348623157e308 && in >= -1.7976931348623157e308)) [[unlikely]]
+        return false;
+    out = shaped_finite<Get>(in);
+    return true;
+}
+template <class Get>
+[[gnu::always_inline]] inline bool shaped_short(int32_t in, double& out) {
+    out = shaped_finite<Get>(in);
+    return true;
+}
+// The arithmetic of shaped_fixed on a finite x.
+template <class Get>
+[[gnu::always_inline]] inline double shaped_finite(double x) {
     constexpr Shape S = Get{}();
-    const double x = finite_or_zero(in);
     double v = x;
     if constexpr (S.lo != -kHuge && S.hi != kHuge) v = x < S.lo ? S.lo : (x > S.hi ? S.hi : x);
     else if constexpr (S.lo != -kHuge) v = x < S.lo ? S.lo : x;
@@ -106,6 +127,19 @@ inline double read_fixed(Get) {
     if constexpr (s.cell != nullptr) return shaped_fixed<ShapeOf<Get>>(s.cell->get());
     else if constexpr (s.int_cell != nullptr) return shaped_fixed<ShapeOf<Get>>(s.int_cell->get());
     else return s.constant;
+}
+// The short path of read_fixed (shaped_short).
+template <class Get>
+[[gnu::always_inline]] inline bool read_short(Get, double& out) {
+    constexpr Source s = Get{}();
+    if constexpr (s.cell != nullptr) {
+        return shaped_short<ShapeOf<Get>>(s.cell->get(), out);
+    } else if constexpr (s.int_cell != nullptr) {
+        return shaped_short<ShapeOf<Get>>(s.int_cell->get(), out);
+    } else {
+        out = s.constant;
+        return true;
+    }
 }
 
 // Element callbacks of one axis (`Axis`, a Source in the data behind the
