@@ -97,15 +97,28 @@ TEST(KitFixedShapes, DrumsCompiledInMatchTheDrumsReadFromData) {
 }
 
 // Each shape checked against the same shape read from data, for every input.
+// The short paths a callback takes before leaving for its cold copy give the
+// same bits where they give a value; the kit's leaves only for a value that
+// is not a finite number.
 template <class Get>
 void expect_kit_shape_matches(Get) {
-    for (double x : kInputs)
-        EXPECT_EQ(bits(kv::kit::shaped_fixed<Get>(x)), bits(kv::kit::shaped(x, Get{}()))) << "input " << x;
+    for (double x : kInputs) {
+        const double want = kv::kit::shaped(x, Get{}());
+        EXPECT_EQ(bits(kv::kit::shaped_fixed<Get>(x)), bits(want)) << "input " << x;
+        double got = -7.0;
+        const bool short_path = kv::kit::shaped_short<Get>(x, got);
+        EXPECT_EQ(short_path, std::isfinite(x)) << "input " << x;
+        if (short_path) EXPECT_EQ(bits(got), bits(want)) << "short path, input " << x;
+    }
 }
 template <class Get>
 void expect_twin_shape_matches(Get) {
-    for (double x : kInputs)
-        EXPECT_EQ(bits(kv::kit::twins::apply_fixed<Get>(x)), bits(Get{}().apply(x))) << "input " << x;
+    for (double x : kInputs) {
+        const double want = Get{}().apply(x);
+        EXPECT_EQ(bits(kv::kit::twins::apply_fixed<Get>(x)), bits(want)) << "input " << x;
+        double got = -7.0;
+        if (kv::kit::twins::apply_short<Get>(x, got)) EXPECT_EQ(bits(got), bits(want)) << "short path, input " << x;
+    }
 }
 
 TEST(KitFixedShapes, KitShapesCompiledInMatchTheShapesReadFromData) {
