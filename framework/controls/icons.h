@@ -34,13 +34,22 @@ struct NightOverlay {
 // night.
 template <const Lighting& L>
 [[gnu::always_inline]] inline double day_night_body(ElementHeader* e) {
-    const bool night = is_night<L>();
-    apply_look(e, kSelfLitAtNight, night);
-    return night ? 1.0 : 0.0;
+    // One test for both the look and the frame.
+    if (is_night<L>()) {
+        apply_look(e, kSelfLitAtNight, true);
+        return 1.0;
+    }
+    apply_look(e, kSelfLitAtNight, false);
+    return 0.0;
 }
 template <const Lighting& L>
+struct DayNight {
+    static constexpr bool kLoadedValue = true;
+    [[gnu::always_inline]] static double run(ElementHeader* e) { return day_night_body<L>(e); }
+};
+template <const Lighting& L>
 double KV_CALL day_night_frame(ElementHeader* e) {
-    return day_night_body<L>(e);
+    return connected_or_cold<DayNight<L>>(e, L.cell);
 }
 template <const Lighting& L>
 constexpr IconElement day_night_icon(uint32_t bitmap, Point at, GaugeHeader* g) {
