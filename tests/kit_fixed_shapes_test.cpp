@@ -108,7 +108,9 @@ void expect_kit_shape_matches(Get) {
         double got = -7.0;
         const bool short_path = kv::kit::shaped_short<Get>(x, got);
         EXPECT_EQ(short_path, std::isfinite(x)) << "input " << x;
-        if (short_path) EXPECT_EQ(bits(got), bits(want)) << "short path, input " << x;
+        if (short_path) {
+            EXPECT_EQ(bits(got), bits(want)) << "short path, input " << x;
+        }
     }
 }
 template <class Get>
@@ -117,7 +119,9 @@ void expect_twin_shape_matches(Get) {
         const double want = Get{}().apply(x);
         EXPECT_EQ(bits(kv::kit::twins::apply_fixed<Get>(x)), bits(want)) << "input " << x;
         double got = -7.0;
-        if (kv::kit::twins::apply_short<Get>(x, got)) EXPECT_EQ(bits(got), bits(want)) << "short path, input " << x;
+        if (kv::kit::twins::apply_short<Get>(x, got)) {
+            EXPECT_EQ(bits(got), bits(want)) << "short path, input " << x;
+        }
     }
 }
 
