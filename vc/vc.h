@@ -41,7 +41,7 @@ inline constinit kv::IntCell g_night{"iNightVar"};
 // A gauge callback that runs the table's connect routine on the services given.
 template <class Cells, int32_t... Services>
 void KV_CALL connect_on(GaugeHeader*, int32_t service, uint32_t) {
-    if (((service == Services) || ...)) Cells::connect();
+    if ((false || ... || (service == Services))) Cells::connect();
 }
 template <class Cells>
 constexpr kv::GaugeCallback kConnectOn14 = connect_on<Cells, kv::kServiceConnected>;

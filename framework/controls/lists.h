@@ -84,28 +84,29 @@ template <class Body, class... Cells>
     return cold_body<Body>(e);
 }
 
+// The part of a body after its look, as a body of its own: its run is the
+// body's value(e), its short path the body's short_value(e, v), if it has one.
+// Its cold copy reads the value connecting as it reads, the look written.
+template <class Body>
+struct AfterLook : Body {
+    [[gnu::always_inline]] static double run(ElementHeader* e) { return Body::value(e); }
+    [[gnu::always_inline]] static bool short_run(ElementHeader* e, double& v)
+        requires requires { Body::short_value(e, v); }
+    {
+        return Body::short_value(e, v);
+    }
+};
 // connected_or_cold for a body that applies its look first (Body::look(e)):
 // the lighting cell is tested and the look written before the other cells are
 // tested, so that fewer pointers are held at once (a 32-bit callback then
-// saves no register). Body::value(e) (or Body::short_value) is the rest, read
-// with its cells connected; Body::run(e) both, with connecting reads, which the
-// cold copy runs (the look written again gives the same bit).
+// saves no register). The rest is AfterLook<Body>.
 template <class Body, class... Cells>
 [[gnu::always_inline]] inline double look_then_connected(ElementHeader* e, const CellBase* level,
                                                          const Cells*... cells) {
     if (!level->ready()) [[unlikely]]
         return cold_body<Body>(e);
     Body::look(e);
-    if (((cells == nullptr || cells->ready()) && ...)) [[likely]] {
-        if constexpr (requires(double& v) { Body::short_value(e, v); }) {
-            double v;
-            if (Body::short_value(e, v)) [[likely]]
-                return returned_by<Body>(v);
-        } else {
-            return returned_by<Body>(Body::value(e));
-        }
-    }
-    return cold_body<Body>(e);
+    return connected_or_cold<AfterLook<Body>>(e, cells...);
 }
 
 // Row i's element callback where each row has its own: `make(std::integral_constant<size_t, I>)`
