@@ -93,6 +93,22 @@ public:
             set_unconnected(v);
     }
 
+    // get() != 0, compared where the value lies: one instruction, where the
+    // compiler would load the value and test the register. For a test that
+    // only picks a branch.
+    bool nonzero() requires std::is_same_v<T, int32_t> {
+        if (const T* p = static_cast<const T*>(value_)) [[likely]] {
+#if defined(__i386__) || defined(__x86_64__)
+            bool r;
+            asm("cmpl $0, %1" : "=@ccne"(r) : "m"(*p));
+            return r;
+#else
+            return *p != 0;
+#endif
+        }
+        return get_unconnected() != 0;
+    }
+
     void assign(SharedCell& other) requires std::is_same_v<T, int32_t> { set(other.get()); }
     void toggle() requires std::is_same_v<T, int32_t> { set(get() == 0 ? 1 : 0); }
 

@@ -165,6 +165,23 @@ TEST_F(FrameworkTest, IncrementsAndDecrementsReturnWhatStorageHolds) {
     EXPECT_EQ(missing.pre_decrement(), 0);
 }
 
+// nonzero() is get() != 0 for every value, compared where the value lies,
+// and connects first (as get() does) while the cell is not connected.
+TEST_F(FrameworkTest, NonzeroIsGetNotZero) {
+    kv::IntCell cell;
+    cell.connect("b008TestVar");
+    EXPECT_FALSE(cell.connected());
+    EXPECT_FALSE(cell.nonzero());
+    host.set_cell("b008TestVar", 0);
+    EXPECT_FALSE(cell.nonzero());  // registered now: connects on this read
+    EXPECT_TRUE(cell.connected());
+    for (int32_t v : {0, 1, -1, 2, INT_MAX, INT_MIN, 256, 65536}) {
+        host.set_cell("b008TestVar", v);
+        EXPECT_EQ(cell.nonzero(), cell.get() != 0) << v;
+        EXPECT_EQ(cell.nonzero(), v != 0) << v;
+    }
+}
+
 TEST_F(FrameworkTest, IncrementAtTheTopOfTheRangeWrapsInsteadOfOverflowing) {
     host.set_cell("i007TestVar", INT_MAX);
     kv::IntCell cell;

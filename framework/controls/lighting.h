@@ -33,6 +33,13 @@ template <const Lighting& L>
 inline bool is_night() {
     return night_by(L.cell->get(), L.test);
 }
+// The same for a lighting whose night only picks a branch (not a look): a
+// non-zero test compared in memory (IntCell::nonzero). Made for a lighting
+// known when compiling, where the choice of test is compiled out.
+[[gnu::always_inline]] inline bool night_branch(const Lighting& l) {
+    if (l.test.lo == kNonZero.lo && l.test.span == kNonZero.span) return l.cell->nonzero();
+    return night_by(l.cell->get(), l.test);
+}
 
 // How a picture follows the lighting: one image-flag bit, set at night or,
 // inverted, by day. Self-lit at night; the day half of a day/lit pair (hidden

@@ -67,7 +67,7 @@ struct PositionRowFrame {
         if (k >= kStates) [[unlikely]]
             return -1.0;
         if constexpr (a.day == a.night) return kDay[k];  // the lighting picks nothing
-        else return night_by(a.lit.cell->get(), a.lit.test) ? kNight[k] : kDay[k];
+        else return night_branch(a.lit) ? kNight[k] : kDay[k];
     }
     [[gnu::always_inline]] static double run(ElementHeader* e) {
         look(e);
