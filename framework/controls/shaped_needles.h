@@ -63,7 +63,10 @@ struct ShapedRowNeedle {
     [[gnu::always_inline]] static bool short_value(ElementHeader*, double& v) {
         if constexpr (r.int_cell != nullptr) return shaped_short<RowShape>(r.int_cell->get(), v);
         else if constexpr (r.cell != nullptr) return shaped_short<RowShape>(r.cell->get(), v);
-        else return v = 0.0, true;
+        else {
+            v = 0.0;  // no cell: the constant 0
+            return true;
+        }
     }
     [[gnu::always_inline]] static double run(ElementHeader* e) {
         look(e);

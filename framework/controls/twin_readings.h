@@ -140,14 +140,25 @@ constexpr Span scaled_span(Span s, double k) {
 constexpr Span whole_span(Span s) { return {0, s.hi < Span::kIntEnd ? s.hi : Span::kIntEnd, false, false, true}; }
 constexpr Span shifted_span(Span s, double c) { return {bound_sum(s.lo, c), bound_sum(s.hi, c), s.nan, false, false}; }
 
-// The short path leaves for the whole form where a value it checks is not
-// in [0, 2^31) (a NaN is not): the checks known to hold are left out.
-template <Span S, class Get>
-[[gnu::always_inline]] inline bool int_range_or_general(double v) {
+// Whether a value the short path checks lies in [0, 2^31) (a NaN does not);
+// outside, the whole form runs. The checks known to hold (the value's span S)
+// are left out.
+template <Span S>
+[[gnu::always_inline]] inline bool in_int_range(double v) {
     if constexpr (S.in_int()) return true;
     else if constexpr (!S.nan && S.lo >= 0) return v < Span::kIntEnd;
     else if constexpr (!S.nan && S.hi < Span::kIntEnd) return v >= 0;
     else return v >= 0 && v < Span::kIntEnd;
+}
+// floor(v) on the short path, by truncation, kept as an int in i as well;
+// false where v may lie outside [0, 2^31).
+template <Span S>
+[[gnu::always_inline]] inline bool floor_in_int_range(double& v, int32_t& i) {
+    if (!in_int_range<S>(v)) [[unlikely]]
+        return false;
+    i = truncate_in_range(v);
+    v = static_cast<double>(i);
+    return true;
 }
 
 // Shape::apply with the shape known when compiling, bit for bit: inside the
@@ -185,12 +196,8 @@ template <class Get>
     constexpr Span s1 = S.pre != 1.0 ? scaled_span(s0, S.pre) : s0;
     if constexpr (S.pre != 1.0) v *= S.pre;
     constexpr Span s2 = S.floor_pre ? whole_span(s1) : s1;
-    if constexpr (S.floor_pre) {
-        if (!int_range_or_general<s1, Get>(v)) [[unlikely]]
-            return false;
-        i = truncate_in_range(v);
-        v = static_cast<double>(i);
-    }
+    if constexpr (S.floor_pre)
+        if (!floor_in_int_range<s1>(v, i)) return false;
     constexpr bool whole_mod = S.mod != 0.0 && !S.floored && whole_divisor(S.mod);
     constexpr Span s3 = S.mod == 0.0 ? s2
                         : whole_mod  ? (s2.whole ? Span{0, S.mod, false, false, true} : Span{0, S.mod, false, s2.neg_zero})
@@ -202,7 +209,7 @@ template <class Get>
         i %= static_cast<int32_t>(S.mod);
         v = static_cast<double>(i);
     } else if constexpr (whole_mod) {
-        if (!int_range_or_general<s2, Get>(v)) [[unlikely]]
+        if (!in_int_range<s2>(v)) [[unlikely]]
             return false;
         const double q = static_cast<double>(truncate_in_range(v / S.mod));
         const double r = v - q * S.mod;
@@ -210,7 +217,7 @@ template <class Get>
     } else if constexpr (S.floored) {
         constexpr Span y = scaled_span(s2, 1.0 / S.mod);
         const double f = v * (1.0 / S.mod);
-        if (!int_range_or_general<y, Get>(f)) [[unlikely]]
+        if (!in_int_range<y>(f)) [[unlikely]]
             return false;
         v = v - static_cast<double>(truncate_in_range(f)) * S.mod;
     } else if constexpr (S.mod != 0.0) {
@@ -219,12 +226,8 @@ template <class Get>
     constexpr Span s4 = S.post != 1.0 ? scaled_span(s3, S.post) : s3;
     if constexpr (S.post != 1.0) v *= S.post;
     constexpr Span s5 = S.floor_post ? whole_span(s4) : s4;
-    if constexpr (S.floor_post) {
-        if (!int_range_or_general<s4, Get>(v)) [[unlikely]]
-            return false;
-        i = truncate_in_range(v);
-        v = static_cast<double>(i);
-    }
+    if constexpr (S.floor_post)
+        if (!floor_in_int_range<s4>(v, i)) return false;
     // An offset of 0 only mends a -0.
     constexpr Span s6 = S.offset != 0.0 || s5.neg_zero ? shifted_span(s5, S.offset) : s5;
     if constexpr (S.offset != 0.0 || s5.neg_zero) v += S.offset;

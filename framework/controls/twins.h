@@ -77,7 +77,7 @@ template <class Body, class... Cells>
         };
         return look_then_connected<Shown>(e, S.level, cells...);
     } else {
-        return connected_or_cold<Body>(e, cells...);
+        return connected_or_cold<AfterLook<Body>>(e, cells...);  // nothing to show: the value alone
     }
 }
 
