@@ -1,6 +1,7 @@
 #include "host/changes.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace kvhost {
 
@@ -31,6 +32,31 @@ std::vector<Change> changes_since(Host& h, const Snapshot& before) {
     for (size_t i = before.windows; i < h.windows.size(); ++i)
         out.push_back({Change::kWindow, "", 0, 0, "", h.windows[i].id, h.windows[i].open});
     return out;
+}
+
+std::string change_text(const Change& c, ChangeStyle style) {
+    const bool words = style == ChangeStyle::kWords;
+    auto num = [words](double v) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, words ? "%.10g" : "%g", v);
+        return std::string(buf);
+    };
+    switch (c.kind) {
+        case Change::kCell:
+            return words ? "cell " + c.name + " " + num(c.before) + " -> " + num(c.value)
+                         : c.name + ":" + num(c.before) + "->" + num(c.value);
+        case Change::kNamed:
+            return words ? "named " + c.name + " = " + num(c.value) + " " + c.units : "named:" + c.name + "=" + num(c.value);
+        case Change::kKey: {
+            char id[16];
+            std::snprintf(id, sizeof id, words ? "0x%x" : "%u", c.id);
+            return words ? std::string("key ") + id + " " + num(c.value) : std::string("key:") + id + "=" + num(c.value);
+        }
+        case Change::kWindow:
+            return std::string(words ? "window " : "window:") + (c.open ? "open" : "close") + (words ? " " : "") +
+                   std::to_string(c.id);
+    }
+    return "";
 }
 
 std::vector<kv::ElementValueCallback> element_callbacks(kv::ElementHeader* e) {

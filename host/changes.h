@@ -31,6 +31,14 @@ struct Change {
 // events, windows. A cell that holds NaN before and after has not changed.
 std::vector<Change> changes_since(Host& h, const Snapshot& before);
 
+// How a change is written, in one place for every tool:
+//  kWords   "cell NAME OLD -> NEW", "named NAME = VALUE UNITS", "key 0xID VALUE",
+//           "window open|close ID" (values to ten significant digits);
+//  kCompact "NAME:OLD->NEW", "named:NAME=VALUE", "key:ID=VALUE", "window:openID"
+//           (six significant digits, ids in decimal), the dump's form.
+enum class ChangeStyle { kWords, kCompact };
+std::string change_text(const Change& c, ChangeStyle style = ChangeStyle::kWords);
+
 // The value callbacks of an element record, in record order (null ones left out).
 std::vector<kv::ElementValueCallback> element_callbacks(kv::ElementHeader* e);
 

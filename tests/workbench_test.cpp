@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <memory>
 #include <sstream>
@@ -46,9 +48,16 @@ protected:
         c.set_read_timeout(120, 0);
         return c;
     }
+    // A changing request as the page sends it: the members as a JSON object.
     static httplib::Response post(const std::string& path, const httplib::Params& params,
                                   httplib::Headers headers = {{"X-Korvan-Workbench", "1"}}) {
-        return answer(client().Post(path.c_str(), headers, params));
+        nlohmann::json body = nlohmann::json::object();
+        for (const auto& [name, value] : params) body[name] = value;
+        return post_body(path, body.dump(), headers);
+    }
+    static httplib::Response post_body(const std::string& path, const std::string& body,
+                                       httplib::Headers headers = {{"X-Korvan-Workbench", "1"}}) {
+        return answer(client().Post(path.c_str(), headers, body, "application/json"));
     }
     static httplib::Response get(const std::string& path, httplib::Headers headers = {}) {
         return answer(client().Get(path.c_str(), headers));
@@ -249,6 +258,12 @@ TEST_F(WorkbenchTest, BadRequestsAreRefusedAndChangeNothing) {
              return post("/api/value", with(up, {{"name", "f133SwOhUpVar"}, {"value", std::string(5000, '1')}}));
          },
          413, "too large"},
+        {"form body", [] { return post_body("/api/light", "level=1"); }, 400, "not a JSON object"},
+        {"JSON list body", [] { return post_body("/api/light", "[1]"); }, 400, "not a JSON object"},
+        {"object as a member", [] { return post_body("/api/light", R"({"level":{"x":1}})"); }, 400,
+         "level must be a string or a number"},
+        {"number member beyond range", [] { return post_body("/api/light", R"({"level":3})"); }, 400,
+         "0, 1 or 2, not '3'"},
         {"no such request", [] { return get("/api/everything"); }, 404, "no such page"},
         {"pointer by GET", [] { return get("/api/pointer?module=panel&gauge=oh_up&event=click&x=404&y=714"); }, 404,
          "no such page"},

@@ -98,7 +98,7 @@ before(async () => {
   await page.setViewport({ width: 2400, height: 1500 });
   page.on('pageerror', (e) => pageErrors.push(e.message));
   page.on('request', (r) => {
-    if (r.url().endsWith('/api/pointer')) sent.push(new URLSearchParams(r.postData()).get('event'));
+    if (r.url().endsWith('/api/pointer')) sent.push(JSON.parse(r.postData()).event);
   });
 });
 

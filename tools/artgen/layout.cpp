@@ -1,5 +1,7 @@
 #include "layout.h"
 
+#include "host/lighting.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -373,12 +375,10 @@ Probe probe(kvhost::Module& module, Plan& plan,
         for (kvhost::Gauge* g : gauges) g->update();
     };
     update();
-    std::vector<std::string> night;
-    if (!plan.manifest.setting("night").empty()) night.push_back(plan.manifest.setting("night"));
-    else
-        for (const std::string& c : host.requested_cells())
-            if (c.find("Night") != std::string::npos) night.push_back(c);
-    for (const std::string& c : night) host.set_cell(c, 1);
+    std::vector<std::string> night;  // the lighting cells
+    for (const std::string& c : host.requested_cells())
+        if (kvhost::is_lighting_cell(c)) night.push_back(c);
+    for (const std::string& c : night) host.set_cell(c, kvhost::lighting_value(c, 1));
     update();
     for (kvhost::Gauge* g : gauges)
         for (auto [e, depth] : g->elements())
@@ -386,7 +386,7 @@ Probe probe(kvhost::Module& module, Plan& plan,
                 auto it = plan.pictures.find(e->bitmap);
                 if (it != plan.pictures.end()) it->second.lit_colour = true;
             }
-    for (const std::string& c : night) host.set_cell(c, 0);
+    for (const std::string& c : night) host.set_cell(c, kvhost::lighting_value(c, 0));
     update();
     if (selectors.empty()) return out;
     // The cell behind each selector: the one whose change turns it.

@@ -1,5 +1,7 @@
 #include "plan.h"
 
+#include "host/lighting.h"
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -535,11 +537,9 @@ private:
         auto update = [&] {
             for (kvhost::Gauge* g : gauges) g->update();
         };
-        std::vector<std::string> night;
-        if (!plan_.manifest.setting("night").empty()) night.push_back(plan_.manifest.setting("night"));
-        else
-            for (const std::string& c : host.requested_cells())
-                if (c.find("Night") != std::string::npos) night.push_back(c);
+        std::vector<std::string> night;  // the lighting cells
+        for (const std::string& c : host.requested_cells())
+            if (kvhost::is_lighting_cell(c)) night.push_back(c);
         update();
         for (auto& [icon, over] : needles) {
             kvhost::Gauge* g = over.front()->gauge;
@@ -562,7 +562,7 @@ private:
             for (const std::string& c : drivers)
                 for (int lit = 0; lit <= 1; ++lit)
                     for (uint32_t k = 0; k < face.frames; ++k) {
-                        for (const std::string& n : night) host.set_cell(n, lit);
+                        for (const std::string& n : night) host.set_cell(n, kvhost::lighting_value(n, lit));
                         if (!c.empty()) host.set_cell(c, k);
                         update();
                         const double shown = g->state(icon).value[0];
@@ -572,7 +572,7 @@ private:
                             if (!(at->e->image_flags & kv::kHidden) && marked.insert({frame, at}).second)
                                 mark(plan_.pictures.at(icon->bitmap + frame), *at, *icon);
                     }
-            for (const std::string& n : night) host.set_cell(n, 0);
+            for (const std::string& n : night) host.set_cell(n, kvhost::lighting_value(n, 0));
             for (const std::string& c : drivers)
                 if (!c.empty()) host.set_cell(c, 0);
             update();

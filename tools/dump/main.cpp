@@ -16,6 +16,7 @@
 
 #include "host/changes.h"
 #include "host/host.h"
+#include "host/lighting.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ double pattern_value(const std::string& name, int pattern) {
 void set_pattern(Host& host, int pattern, int night) {
     for (const std::string& name : host.requested_cells()) host.set_cell(name, pattern_value(name, pattern));
     for (const std::string& name : host.requested_cells())
-        if (name.find("Night") != std::string::npos) host.set_cell(name, night);
+        if (kvhost::is_lighting_cell(name)) host.set_cell(name, kvhost::lighting_value(name, night));
 }
 
 void print_values(Gauge& g, const char* label) {
@@ -120,12 +121,8 @@ void print_values(Gauge& g, const char* label) {
 }
 
 void print_changes(const std::vector<kvhost::Change>& changes) {
-    for (const kvhost::Change& c : changes) switch (c.kind) {
-            case kvhost::Change::kCell: std::printf(" %s:%g->%g", c.name.c_str(), c.before, c.value); break;
-            case kvhost::Change::kNamed: std::printf(" named:%s=%g", c.name.c_str(), c.value); break;
-            case kvhost::Change::kKey: std::printf(" key:%u=%g", c.id, c.value); break;
-            case kvhost::Change::kWindow: std::printf(" window:%s%u", c.open ? "open" : "close", c.id); break;
-        }
+    for (const kvhost::Change& c : changes)
+        std::printf(" %s", kvhost::change_text(c, kvhost::ChangeStyle::kCompact).c_str());
 }
 
 template <class F>

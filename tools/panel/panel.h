@@ -6,13 +6,17 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "host/changes.h"
 #include "host/host.h"
 #include "host/inspect.h"
+#include "host/lighting.h"
 #include "host/render.h"
 
 namespace kvpanel_tool {
@@ -29,12 +33,12 @@ struct Failed : std::runtime_error {
 double number(const std::string& text, const std::string& what);
 // A value as printed: up to ten significant digits, no exponent below 1e10.
 std::string text_of(double v);
-// A JSON string literal of `s` (quotes, backslashes and control characters
-// escaped).
-std::string json_string(const std::string& s);
-// A JSON number as text_of prints it; null for NaN and infinities, which JSON
-// cannot hold.
-std::string json_number(double v);
+using Json = nlohmann::ordered_json;
+// A value for JSON as text_of prints it (a whole number as an integer); null
+// for NaN and infinities, which JSON cannot hold.
+Json json_number(double v);
+// The JSON text of `j` on one line; bytes that are not UTF-8 show as U+FFFD.
+std::string json_text(const Json& j);
 
 // A value given as NAME=VALUE, named:NAME=VALUE or sim:ID=VALUE.
 struct Setting {
@@ -50,11 +54,9 @@ Setting parse_setting(const std::string& arg);
 Setting parse_target(const std::string& name, double value);
 std::string describe(const Setting& s);
 
-// Lighting cells: iNightVar (levels 0, 1, 2) and flag cells whose names hold
-// "Night" (on at levels 1 and 2).
-bool is_lighting_cell(const std::string& name);
-// What a lighting cell holds at a lighting level.
-double lighting_value(const std::string& name, int level);
+// Lighting cells and their values at a level: host/lighting.h.
+using kvhost::is_lighting_cell;
+using kvhost::lighting_value;
 
 std::string module_name(const std::string& name);
 kvhost::Module& load(kvhost::Host& host, const std::string& name);
@@ -103,9 +105,10 @@ using kvhost::Change;
 using kvhost::changes_since;
 using kvhost::snapshot;
 using kvhost::Snapshot;
-// One change as the tool prints it: "cell NAME OLD -> NEW", "named NAME =
-// VALUE UNITS", "key 0xID VALUE" or "window open|close ID".
-std::string change_text(const Change& c);
+// One change as the tool prints it (host/changes.h, ChangeStyle::kWords).
+using kvhost::change_text;
+// Prints what changed since `before`, one change a line.
+void print_changes(kvhost::Host& h, const Snapshot& before, std::ostream& out);
 
 // A point of the gauge in design pixels; outside the gauge is bad input.
 struct Point {
@@ -134,16 +137,38 @@ void check_output(const std::string& path);
 void write_picture(Session& s, const PictureOptions& o, const std::string& path);
 // What a scene draws, as text: equal texts, equal pictures.
 std::string scene_key(const kvhost::Scene& scene);
-// Updates the gauge until its picture rests (needles with a turn limit take
-// several updates to arrive), at most `limit` times.
-void settle(kvhost::Gauge& g, int limit);
+// Updates the gauge until what `view` sees of it rests (needles with a turn
+// limit take several updates to arrive), at most `limit` times; answers the
+// last view. `view` is a function of the gauge whose results compare with ==.
+template <class View>
+auto settle(kvhost::Gauge& g, int limit, View view) {
+    auto last = view(g);
+    for (int k = 0; k < limit; ++k) {
+        g.update();
+        auto now = view(g);
+        if (now == last) break;
+        last = std::move(now);
+    }
+    return last;
+}
+// The same until the picture rests (scene_key).
+inline std::string settle(kvhost::Gauge& g, int limit) { return settle(g, limit, [](kvhost::Gauge& x) { return scene_key(x.scene()); }); }
 // The gauge's last update drawn at its design size as PNG file contents.
 std::string png_of(kvhost::Gauge& g, bool night);
 // sweep: frames of the gauge for each value of `target` from..to by step.
 void sweep(Session& s, const Setting& target, double from, double to, double step, const PictureOptions& o,
            const std::string& path);
 
-// --- what a gauge uses (usage.cpp) -------------------------------------------------
+// --- pointer steps and scenario files (scenario.cpp) ---------------------------------
+
+void print_tooltip(kvhost::Gauge& g, Point p);
+// click, press, drag, move and hover: the steps of one point.
+bool pointer_step_word(const std::string& w);
+void pointer_step(kvhost::Gauge& g, const std::string& word, Point p);
+// Replays a scenario file (korvan-panel --help gives its steps).
+void run_script(Session& s, const std::string& path);
+
+// --- what a gauge uses (discovery.cpp) -------------------------------------------------
 
 // A cell write seen while an action area was operated: the area as `cells`
 // names it ("area 16 (Generator 1 Switch)"; empty for the gauge's own start),

@@ -224,16 +224,6 @@ std::string scene_key(const kvhost::Scene& scene) {
     return key;
 }
 
-void settle(kvhost::Gauge& g, int limit) {
-    std::string last;
-    for (int k = 0; k < limit; ++k) {
-        g.update();
-        std::string now = scene_key(g.scene());
-        if (now == last) break;
-        last = std::move(now);
-    }
-}
-
 std::string png_of(kvhost::Gauge& g, bool night) {
     kvhost::RenderOptions o;
     o.night = night;

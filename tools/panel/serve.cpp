@@ -25,25 +25,13 @@ namespace {
 // Updates a gauge makes at most to come to rest after one action.
 constexpr int kSettleLimit = 64;
 
-std::string object_list(const std::vector<std::string>& items) {
-    std::string out = "[";
-    for (size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + items[i];
-    return out + "]";
-}
-
-std::string string_list(const std::vector<std::string>& items) {
-    std::vector<std::string> quoted;
-    for (const std::string& s : items) quoted.push_back(json_string(s));
-    return object_list(quoted);
-}
-
-std::string change_json(const Change& c) {
+Json change_json(const Change& c) {
     static const char* const kKinds[] = {"cell", "named", "key", "window"};
-    std::string out = std::string("{\"kind\":\"") + kKinds[c.kind] + "\",\"text\":" + json_string(change_text(c));
-    if (c.kind == Change::kCell || c.kind == Change::kNamed) out += ",\"name\":" + json_string(c.name);
-    if (c.kind == Change::kCell) out += ",\"before\":" + json_number(c.before);
-    if (c.kind != Change::kWindow) out += ",\"value\":" + json_number(c.value);
-    return out + "}";
+    Json out = {{"kind", kKinds[c.kind]}, {"text", change_text(c)}};
+    if (c.kind == Change::kCell || c.kind == Change::kNamed) out["name"] = c.name;
+    if (c.kind == Change::kCell) out["before"] = json_number(c.before);
+    if (c.kind != Change::kWindow) out["value"] = json_number(c.value);
+    return out;
 }
 
 bool is_table_entry(const Use& u) { return u.kind == "cell" || u.kind == "named"; }
@@ -125,16 +113,13 @@ void Workbench::refresh(kvhost::Gauge& g) {
     }
 }
 
-std::string Workbench::values_json(kvhost::Gauge& g) {
-    std::string out = "{";
-    bool first = true;
+Json Workbench::values_json(kvhost::Gauge& g) {
+    Json out = Json::object();
     for (const Use& u : shown(g).uses) {
         const std::optional<double> v = u.kind == "cell" ? host_.cell(u.name) : host_.named(u.name);
-        out += (first ? "" : ",") + json_string((u.kind == "named" ? "named:" : "") + u.name) + ":" +
-               (v ? json_number(*v) : "null");
-        first = false;
+        out[(u.kind == "named" ? "named:" : "") + u.name] = v ? json_number(*v) : Json(nullptr);
     }
-    return out + "}";
+    return out;
 }
 
 Workbench::Before Workbench::mark() {
@@ -169,29 +154,31 @@ std::vector<Change> Workbench::news(const Before& before) {
 
 std::string Workbench::outcome_json(kvhost::Gauge& g, const std::string& action, const Before& before,
                                     std::optional<Point> at, const std::vector<Change>& first) {
-    std::vector<std::string> changes;
+    Json changes = Json::array();
     for (const Change& c : first) changes.push_back(change_json(c));
     for (const Change& c : news(before)) changes.push_back(change_json(c));
-    std::string tip = "null";
+    Json tip = nullptr;
     if (at)
-        if (const auto t = g.tooltip(at->x, at->y)) tip = json_string(*t);
-    return "{\"action\":" + json_string(action) + ",\"changes\":" + object_list(changes) + ",\"tooltip\":" + tip +
-           ",\"version\":" + std::to_string(shown(g).version) + ",\"light\":" + std::to_string(light_) +
-           ",\"values\":" + values_json(g) + "}";
+        if (const auto t = g.tooltip(at->x, at->y)) tip = *t;
+    return json_text(Json{{"action", action},
+                {"changes", changes},
+                {"tooltip", tip},
+                {"version", shown(g).version},
+                {"light", light_},
+                {"values", values_json(g)}});
 }
 
 std::string Workbench::modules_json() {
-    std::vector<std::string> modules;
+    Json modules = Json::array();
     for (const std::string& file : order_) {
-        std::vector<std::string> gauges;
+        Json gauges = Json::array();
         for (kvhost::Gauge* g : modules_[file]->gauges()) {
             const auto [w, h] = g->design_size();
-            gauges.push_back("{\"name\":" + json_string(g->name()) + ",\"width\":" + std::to_string(w) +
-                             ",\"height\":" + std::to_string(h) + "}");
+            gauges.push_back({{"name", g->name()}, {"width", w}, {"height", h}});
         }
-        modules.push_back("{\"module\":" + json_string(file) + ",\"gauges\":" + object_list(gauges) + "}");
+        modules.push_back({{"module", file}, {"gauges", gauges}});
     }
-    return "{\"light\":" + std::to_string(light_) + ",\"modules\":" + object_list(modules) + "}";
+    return json_text(Json{{"light", light_}, {"modules", modules}});
 }
 
 std::string Workbench::gauge_json(const std::string& module, const std::string& gauge) {
@@ -199,18 +186,24 @@ std::string Workbench::gauge_json(const std::string& module, const std::string& 
     refresh(g);
     const auto [w, h] = g.design_size();
     const auto [ew, eh] = extent(g);
-    std::vector<std::string> rows;
+    Json rows = Json::array();
     for (const Use& u : shown(g).uses)
-        rows.push_back("{\"kind\":" + json_string(u.kind) + ",\"name\":" + json_string(u.name) +
-                       ",\"key\":" + json_string((u.kind == "named" ? "named:" : "") + u.name) +
-                       ",\"type\":" + json_string(u.type) + ",\"reads\":" + string_list(u.reads) +
-                       ",\"writes\":" + string_list(u.writes) + ",\"lighting\":" + (u.lighting ? "true" : "false") +
-                       "}");
-    return "{\"module\":" + json_string(g.module().name()) + ",\"gauge\":" + json_string(g.name()) +
-           ",\"width\":" + std::to_string(w) + ",\"height\":" + std::to_string(h) +
-           ",\"extent\":[" + std::to_string(ew) + "," + std::to_string(eh) + "],\"version\":" +
-           std::to_string(shown(g).version) + ",\"light\":" + std::to_string(light_) + ",\"table\":" +
-           object_list(rows) + ",\"values\":" + values_json(g) + "}";
+        rows.push_back({{"kind", u.kind},
+                        {"name", u.name},
+                        {"key", (u.kind == "named" ? "named:" : "") + u.name},
+                        {"type", u.type},
+                        {"reads", u.reads},
+                        {"writes", u.writes},
+                        {"lighting", u.lighting}});
+    return json_text(Json{{"module", g.module().name()},
+                {"gauge", g.name()},
+                {"width", w},
+                {"height", h},
+                {"extent", {ew, eh}},
+                {"version", shown(g).version},
+                {"light", light_},
+                {"table", rows},
+                {"values", values_json(g)}});
 }
 
 std::string Workbench::pointer(const std::string& module, const std::string& gauge, const std::string& event,
@@ -284,10 +277,9 @@ std::string Workbench::set_light(const std::string& level) {
         if (is_lighting_cell(name)) host_.set_cell(name, lighting_value(name, light_));
     for (const std::string& file : order_)
         for (kvhost::Gauge* g : modules_[file]->gauges()) refresh(*g);
-    std::vector<std::string> changes;
+    Json changes = Json::array();
     for (const Change& c : news(before)) changes.push_back(change_json(c));
-    return "{\"action\":" + json_string("light " + level) + ",\"light\":" + std::to_string(light_) +
-           ",\"changes\":" + object_list(changes) + "}";
+    return json_text(Json{{"action", "light " + level}, {"light", light_}, {"changes", changes}});
 }
 
 std::string Workbench::picture(const std::string& module, const std::string& gauge) {
@@ -300,7 +292,7 @@ namespace {
 
 void answer_error(httplib::Response& res, int status, const std::string& why) {
     res.status = status;
-    res.set_content("{\"error\":" + json_string(why) + "}", "application/json");
+    res.set_content(json_text(Json{{"error", why}}), "application/json");
 }
 
 // The host names the page is reached by; anything else is a page of another
@@ -357,6 +349,20 @@ void mount(httplib::Server& server, Workbench& bench) {
         };
     };
     auto param = [](const httplib::Request& req, const char* name) { return req.get_param_value(name); };
+    // A changing request's body: a JSON object whose members are strings or
+    // numbers (a number is taken as its JSON text); a member left out is empty.
+    auto body_of = [](const httplib::Request& req) {
+        Json body = Json::parse(req.body, nullptr, false);
+        if (body.is_discarded() || !body.is_object()) throw Refused(400, "the request body is not a JSON object");
+        return body;
+    };
+    auto field = [](const Json& body, const char* name) -> std::string {
+        const auto it = body.find(name);
+        if (it == body.end() || it->is_null()) return "";
+        if (it->is_string()) return it->get<std::string>();
+        if (it->is_number()) return it->dump();
+        throw Refused(400, std::string(name) + " must be a string or a number");
+    };
     auto json = [](httplib::Response& res, const std::string& body) { res.set_content(body, "application/json"); };
 
     for (size_t i = 0; i < kWebFileCount; ++i) {
@@ -376,15 +382,17 @@ void mount(httplib::Server& server, Workbench& bench) {
                    res.set_content(bench.picture(param(req, "module"), param(req, "gauge")), "image/png");
                }));
     server.Post("/api/pointer", guarded([&](const httplib::Request& req, httplib::Response& res) {
-                    json(res, bench.pointer(param(req, "module"), param(req, "gauge"), param(req, "event"),
-                                            param(req, "x"), param(req, "y")));
+                    const Json b = body_of(req);
+                    json(res, bench.pointer(field(b, "module"), field(b, "gauge"), field(b, "event"), field(b, "x"),
+                                            field(b, "y")));
                 }));
     server.Post("/api/value", guarded([&](const httplib::Request& req, httplib::Response& res) {
-                    json(res, bench.set_value(param(req, "module"), param(req, "gauge"), param(req, "name"),
-                                              param(req, "value")));
+                    const Json b = body_of(req);
+                    json(res, bench.set_value(field(b, "module"), field(b, "gauge"), field(b, "name"),
+                                              field(b, "value")));
                 }));
     server.Post("/api/light", guarded([&](const httplib::Request& req, httplib::Response& res) {
-                    json(res, bench.set_light(param(req, "level")));
+                    json(res, bench.set_light(field(body_of(req), "level")));
                 }));
 }
 

@@ -79,7 +79,7 @@ private:
     // Updates the gauge until it rests and counts a new picture version when
     // it shows something else.
     void refresh(kvhost::Gauge& g);
-    std::string values_json(kvhost::Gauge& g);
+    Json values_json(kvhost::Gauge& g);
     // What the host holds before an action, and what the action changed.
     struct Before {
         Snapshot snapshot;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 
 #include "tools/panel/panel.h"
 
@@ -22,36 +23,17 @@ std::string text_of(double v) {
     return buf;
 }
 
-std::string json_string(const std::string& s) {
-    std::string out = "\"";
-    for (char ch : s) {
-        const unsigned char u = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\')
-            out += std::string("\\") + ch;
-        else if (u < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", u);
-            out += buf;
-        } else
-            out += ch;
-    }
-    return out + "\"";
+Json json_number(double v) {
+    if (!std::isfinite(v)) return nullptr;
+    if (v == std::floor(v) && std::fabs(v) < 9007199254740992.0) return static_cast<int64_t>(v);
+    // The value as text_of prints it: JSON and the text lines agree.
+    return std::strtod(text_of(v).c_str(), nullptr);
 }
 
-std::string json_number(double v) { return std::isfinite(v) ? text_of(v) : "null"; }
+std::string json_text(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-std::string change_text(const Change& c) {
-    switch (c.kind) {
-        case Change::kCell: return "cell " + c.name + " " + text_of(c.before) + " -> " + text_of(c.value);
-        case Change::kNamed: return "named " + c.name + " = " + text_of(c.value) + " " + c.units;
-        case Change::kKey: {
-            char id[16];
-            std::snprintf(id, sizeof id, "0x%x", c.id);
-            return std::string("key ") + id + " " + text_of(c.value);
-        }
-        case Change::kWindow: return std::string("window ") + (c.open ? "open " : "close ") + std::to_string(c.id);
-    }
-    return "";
+void print_changes(kvhost::Host& h, const Snapshot& before, std::ostream& out) {
+    for (const Change& c : changes_since(h, before)) out << change_text(c) << "\n";
 }
 
 namespace {
@@ -112,14 +94,6 @@ std::string describe(const Setting& s) {
         case Setting::kInstalled: return "installed height";
         default: return "cell " + s.name;
     }
-}
-
-bool is_lighting_cell(const std::string& name) {
-    return name == "iNightVar" || (name.size() > 1 && name[0] == 'b' && name.find("Night") != std::string::npos);
-}
-
-double lighting_value(const std::string& name, int level) {
-    return name == "iNightVar" ? level : (level > 0 ? 1.0 : 0.0);
 }
 
 // The module name as the tool accepts it: letters, digits and underscores.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/host.h"
+#include "host/lighting.h"
 
 namespace kvperf {
 
@@ -19,8 +20,9 @@ inline void prepare(kvhost::Host& host, kvhost::Module& module) {
     int k = 0;
     for (const std::string& name : host.requested_cells()) {
         host.register_cell(name);
-        const bool lighting = name.find("Night") != std::string::npos;
-        host.set_cell(name, lighting ? 1.0 : kvhost::cell_holds_double(name) ? 12.5 * (k % 9) : k % 2);
+        host.set_cell(name, kvhost::is_lighting_cell(name)       ? kvhost::lighting_value(name, 1)
+                            : kvhost::cell_holds_double(name) ? 12.5 * (k % 9)
+                                                              : k % 2);
         ++k;
     }
     for (kvhost::Gauge* g : module.gauges()) {

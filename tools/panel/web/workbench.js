@@ -33,8 +33,8 @@ function get(path, params) {
 function post(path, params) {
   return fetch(path, {
     method: 'POST',
-    headers: { 'X-Korvan-Workbench': '1' },
-    body: new URLSearchParams(params),
+    headers: { 'X-Korvan-Workbench': '1', 'Content-Type': 'application/json' },
+    body: JSON.stringify(params),
   }).then(answer);
 }
 

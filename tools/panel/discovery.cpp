@@ -1,4 +1,5 @@
-// What a gauge uses, found by operating it through the host: `cells` and `areas`.
+// Finding out what a gauge uses by operating it through the host (`cells`),
+// and its action areas as `areas` lists them.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -69,18 +70,8 @@ std::set<std::string> differences(const View& a, const View& b) {
     return out;
 }
 
-// Updates until the picture stops changing (needles with a turn limit take
-// several updates to arrive).
-View settle(kvhost::Gauge& g) {
-    View v = view_of(g);
-    for (int i = 0; i < 64; ++i) {
-        g.update();
-        View next = view_of(g);
-        if (next == v) break;
-        v = std::move(next);
-    }
-    return v;
-}
+// Updates until the view rests.
+View settled(kvhost::Gauge& g) { return settle(g, 64, view_of); }
 
 class Collector {
 public:
@@ -319,7 +310,7 @@ std::vector<Use> discover(const std::string& module, const std::string& gauge) {
         c.changes(h, zero, "", "start");
         // Reads: each cell in turn takes a few values; the element kinds whose
         // pictures change (or the tooltips) show it.
-        View base = settle(g);
+        View base = settled(g);
         for (const std::string& name : h.cell_names()) {
             const double was = *h.cell(name);
             std::set<std::string> shown;
@@ -335,7 +326,7 @@ std::vector<Use> discover(const std::string& module, const std::string& gauge) {
             if (!shown.empty()) {
                 Use& u = c.use("cell", name, cell_type(name));
                 for (const std::string& how : shown) Collector::add(u.reads, how);
-                base = settle(g);
+                base = settled(g);
             }
         }
         std::tie(sizes, areas) = layout_of(s);
@@ -360,12 +351,6 @@ std::vector<Use> operate(const std::string& module, const std::string& gauge,
 
 namespace {
 
-std::string json_list(const std::vector<std::string>& list) {
-    std::string out = "[";
-    for (size_t i = 0; i < list.size(); ++i) out += (i ? ", " : "") + json_string(list[i]);
-    return out + "]";
-}
-
 std::string joined(const std::vector<std::string>& list) {
     std::string out;
     for (const std::string& s : list) out += (out.empty() ? "" : "; ") + s;
@@ -376,14 +361,13 @@ std::string joined(const std::vector<std::string>& list) {
 
 void print_cells(const std::vector<Use>& uses, bool json) {
     if (json) {
+        // One entry a line.
         std::cout << "[\n";
         for (size_t i = 0; i < uses.size(); ++i) {
             const Use& u = uses[i];
-            std::cout << "  {\"kind\": " << json_string(u.kind) << ", \"name\": " << json_string(u.name)
-                      << ", \"type\": " << json_string(u.type) << ", \"reads\": " << json_list(u.reads)
-                      << ", \"writes\": " << json_list(u.writes)
-                      << ", \"lighting\": " << (u.lighting ? "true" : "false") << "}"
-                      << (i + 1 < uses.size() ? "," : "") << "\n";
+            const Json entry = {{"kind", u.kind},     {"name", u.name},     {"type", u.type},
+                                {"reads", u.reads},   {"writes", u.writes}, {"lighting", u.lighting}};
+            std::cout << "  " << json_text(entry) << (i + 1 < uses.size() ? "," : "") << "\n";
         }
         std::cout << "]\n";
         return;
@@ -412,12 +396,17 @@ void print_areas(Session& s, bool json) {
         const Point c = centre_of(g, a);
         const std::string tip = g.tooltip(c.x, c.y).value_or("");
         if (json) {
-            std::cout << "  {\"area\": " << area_label(i) << ", \"x\": " << a.x << ", \"y\": " << a.y
-                      << ", \"width\": " << a.width << ", \"height\": " << a.height
-                      << ", \"whole_gauge\": " << (whole(g, a) ? "true" : "false") << ", \"cursor\": " << a.rect->cursor
-                      << ", \"events\": " << json_string(events_text(a.rect->events))
-                      << ", \"flags\": " << json_string(hex(a.rect->events)) << ", \"tooltip\": " << json_string(tip)
-                      << "}" << (i + 1 < areas.size() ? "," : "") << "\n";
+            const Json entry = {{"area", i + 1},
+                                {"x", a.x},
+                                {"y", a.y},
+                                {"width", a.width},
+                                {"height", a.height},
+                                {"whole_gauge", whole(g, a)},
+                                {"cursor", a.rect->cursor},
+                                {"events", events_text(a.rect->events)},
+                                {"flags", hex(a.rect->events)},
+                                {"tooltip", tip}};
+            std::cout << "  " << json_text(entry) << (i + 1 < areas.size() ? "," : "") << "\n";
         } else {
             std::cout << "area " << area_label(i) << "\t"
                       << (whole(g, a) ? "whole gauge" : box(a.x, a.y, a.width, a.height)) << "\tcursor "
@@ -431,9 +420,14 @@ void print_areas(Session& s, bool json) {
         const bool all = t.width == 0 && t.height == 0;
         const std::string text = g.tooltip(t.x + t.width / 2, t.y + t.height / 2).value_or("");
         if (json)
-            std::cout << "  {\"tooltip\": " << i + 1 << ", \"x\": " << t.x << ", \"y\": " << t.y
-                      << ", \"width\": " << t.width << ", \"height\": " << t.height
-                      << ", \"text\": " << json_string(text) << "}" << (i + 1 < tips.size() ? "," : "") << "\n";
+            std::cout << "  "
+                      << json_text({{"tooltip", i + 1},
+                                    {"x", t.x},
+                                    {"y", t.y},
+                                    {"width", t.width},
+                                    {"height", t.height},
+                                    {"text", text}})
+                      << (i + 1 < tips.size() ? "," : "") << "\n";
         else
             std::cout << "tooltip " << i + 1 << "\t" << (all ? "whole gauge" : box(t.x, t.y, t.width, t.height)) << "\t"
                       << text << "\n";
