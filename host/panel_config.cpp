@@ -382,14 +382,22 @@ PanelConfig read_panel_config(std::string_view text, const std::string& file, co
     return Reader(file, catalogue, problems).read(text);
 }
 
-PanelConfig load_panel_config(const std::string& path, const GaugeCatalogue& catalogue) {
+PanelConfig read_panel_config_file(const std::string& path, const GaugeCatalogue& catalogue,
+                                   std::vector<std::string>& problems) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw PanelConfigError({path + ": cannot be read"});
+    if (!in) {
+        problems.push_back(path + ": cannot be read");
+        return {};
+    }
     std::string text(kMaxConfigBytes + 1, '\0');
     in.read(text.data(), std::streamsize(text.size()));
     text.resize(size_t(in.gcount()));
+    return read_panel_config(text, path, catalogue, problems);
+}
+
+PanelConfig load_panel_config(const std::string& path, const GaugeCatalogue& catalogue) {
     std::vector<std::string> problems;
-    PanelConfig config = read_panel_config(text, path, catalogue, problems);
+    PanelConfig config = read_panel_config_file(path, catalogue, problems);
     if (!problems.empty()) throw PanelConfigError(std::move(problems));
     return config;
 }

@@ -85,8 +85,10 @@ struct PanelConfigError : std::runtime_error {
 // found); with any, the result is not to be used.
 PanelConfig read_panel_config(std::string_view text, const std::string& file, const GaugeCatalogue& catalogue,
                               std::vector<std::string>& problems);
-// Reads a configuration file; throws PanelConfigError with its problems (an
-// unreadable or oversized file is one).
+// The same from a file (an unreadable or oversized file is a problem).
+PanelConfig read_panel_config_file(const std::string& path, const GaugeCatalogue& catalogue,
+                                   std::vector<std::string>& problems);
+// Reads a configuration file; throws PanelConfigError with its problems.
 PanelConfig load_panel_config(const std::string& path, const GaugeCatalogue& catalogue);
 
 }  // namespace kvhost

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "host/panel_config.h"
 #include "tools/contract/contract.h"
 
 namespace kvcontract {
@@ -74,10 +75,9 @@ struct Placed {
     int32_t x = 0, y = 0;
 };
 
-// Rows left to right, top to bottom, no row wider than the widest gauge or
-// 1600 pixels. Returns the extent.
-std::pair<int32_t, int32_t> pack(std::vector<Placed>& placed) {
-    int32_t limit = 1600;
+// Rows left to right, top to bottom, no row wider than `limit` or the widest
+// gauge. Returns the extent.
+std::pair<int32_t, int32_t> pack(std::vector<Placed>& placed, int32_t limit = 1600) {
     for (const Placed& p : placed) limit = std::max(limit, p.gauge->width);
     int32_t x = 0, y = 0, row = 0, width = 0;
     for (Placed& p : placed) {
@@ -93,6 +93,50 @@ std::pair<int32_t, int32_t> pack(std::vector<Placed>& placed) {
         width = std::max(width, x);
     }
     return {width, y + row};
+}
+
+int32_t power_of_two_above(int32_t v) {
+    int32_t p = 1;
+    while (p < v) p *= 2;
+    return p;
+}
+
+// A virtual cockpit panel's gauges spread over textures a model can map, no
+// side above the largest texture side: tallest first, each onto the first row
+// of any texture with room for it, else onto a new row, else a new texture.
+std::vector<std::vector<Placed>> spread_over_textures(std::vector<Placed> placed, const std::string& title) {
+    constexpr int32_t kSide = kvhost::kMaxTextureSize;
+    struct Row {
+        size_t texture;
+        int32_t y, height, used;
+    };
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.gauge->height > b.gauge->height; });
+    std::vector<std::vector<Placed>> textures;
+    std::vector<int32_t> filled;  // height of each texture's rows
+    std::vector<Row> rows;
+    for (Placed p : placed) {
+        const int32_t w = p.gauge->width, h = p.gauge->height;
+        if (w > kSide || h > kSide)
+            throw BadInput(p.gauge->id() + " of " + title + " is larger than a texture (" + std::to_string(kSide) + ")");
+        auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.height >= h && r.used + w <= kSide; });
+        if (row == rows.end()) {
+            size_t t = 0;
+            while (t < textures.size() && filled[t] + h > kSide) ++t;
+            if (t == textures.size()) {
+                textures.emplace_back();
+                filled.push_back(0);
+            }
+            rows.push_back({t, filled[t], h, 0});
+            filled[t] += h;
+            row = rows.end() - 1;
+        }
+        p.x = row->used;
+        p.y = row->y;
+        row->used += w;
+        textures[row->texture].push_back(p);
+    }
+    return textures;
 }
 
 std::string two(size_t n) {
@@ -182,17 +226,30 @@ void write_panel_config(const std::string& layout, const std::vector<GaugeFacts>
     size_t vc = 0;
     for (size_t w = 0; w < windows.size(); ++w) {
         if (contents[w].empty() || !windows[w].vcockpit) continue;
-        auto& placed = contents[w];
-        const auto [width, height] = pack(placed);
-        cfg << "\n// " << windows[w].title << "\n[Vcockpit" << two(++vc) << "]\n"
-            << "size_mm=" << width << "," << height << "\n"
-            << "pixel_size=" << width << "," << height << "\n"
-            << "texture=" << windows[w].ident << "\n"
-            << "background_color=0,0,0\n";
-        for (size_t i = 0; i < placed.size(); ++i) {
-            const Placed& p = placed[i];
-            cfg << "gauge" << two(i) << "=" << p.gauge->id() << ", " << p.x << "," << p.y << "," << p.gauge->width
-                << "," << p.gauge->height << (p.parameter.empty() ? "" : "," + p.parameter) << "\n";
+        const auto textures = spread_over_textures(contents[w], windows[w].title);
+        for (size_t t = 0; t < textures.size(); ++t) {
+            const auto& placed = textures[t];
+            int32_t width = 0, height = 0;
+            for (const Placed& p : placed) {
+                width = std::max(width, p.x + p.gauge->width);
+                height = std::max(height, p.y + p.gauge->height);
+            }
+            width = power_of_two_above(width);
+            height = power_of_two_above(height);
+            const std::string texture =
+                textures.size() == 1 ? windows[w].ident : windows[w].ident + "_" + std::to_string(t + 1);
+            cfg << "\n// " << windows[w].title;
+            if (textures.size() > 1) cfg << ", texture " << t + 1 << " of " << textures.size();
+            cfg << "\n[Vcockpit" << two(++vc) << "]\n"
+                << "size_mm=" << width << "," << height << "\n"
+                << "pixel_size=" << width << "," << height << "\n"
+                << "texture=" << texture << "\n"
+                << "background_color=0,0,0\n";
+            for (size_t i = 0; i < placed.size(); ++i) {
+                const Placed& p = placed[i];
+                cfg << "gauge" << two(i) << "=" << p.gauge->id() << ", " << p.x << "," << p.y << "," << p.gauge->width
+                    << "," << p.gauge->height << (p.parameter.empty() ? "" : "," + p.parameter) << "\n";
+            }
         }
     }
     std::ofstream out(out_path, std::ios::binary);
@@ -200,51 +257,21 @@ void write_panel_config(const std::string& layout, const std::vector<GaugeFacts>
 }
 
 std::vector<std::string> check_panel_config(const std::string& path, const std::vector<GaugeFacts>& gauges) {
-    std::ifstream in(path);
-    if (!in) throw BadInput("cannot read " + path);
+    if (!std::ifstream(path)) throw BadInput("cannot read " + path);
+    std::map<std::string, kvhost::ModuleGauges> modules;
+    for (const GaugeFacts& g : gauges) modules[g.module][g.gauge] = {g.width, g.height};
+    const kvhost::GaugeCatalogue catalogue = [&](const std::string& m) -> const kvhost::ModuleGauges* {
+        auto it = modules.find(m);
+        return it == modules.end() ? nullptr : &it->second;
+    };
+    // What the reader refuses, and what a configuration that reads well
+    // still leaves out.
     std::vector<std::string> problems;
-    std::map<std::string, const GaugeFacts*> known;
-    std::set<std::string> modules;
-    for (const GaugeFacts& g : gauges) {
-        known[g.id()] = &g;
-        modules.insert(g.module);
-    }
+    const kvhost::PanelConfig config = kvhost::read_panel_config_file(path, catalogue, problems);
     std::set<std::string> placed, idents;
-    std::string line, section;
-    for (int n = 1; std::getline(in, line); ++n) {
-        line = trimmed(line);
-        if (line.empty() || line.rfind("//", 0) == 0) continue;
-        const std::string where = path + ":" + std::to_string(n) + ": ";
-        if (line[0] == '[') {
-            section = line;
-            continue;
-        }
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos) {
-            problems.push_back(where + "not KEY=VALUE");
-            continue;
-        }
-        const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-        if (key == "ident" && section.rfind("[Window", 0) == 0) idents.insert(value);
-        if (key.rfind("gauge", 0) != 0) continue;
-        std::vector<std::string> fields;
-        std::istringstream f(value);
-        for (std::string field; std::getline(f, field, ',');) fields.push_back(trimmed(field));
-        if (fields.size() < 5) {
-            problems.push_back(where + key + " needs MODULE!GAUGE, X, Y, WIDTH, HEIGHT");
-            continue;
-        }
-        const std::string& id = fields[0];
-        if (!known.count(id)) {
-            const std::string module = id.substr(0, id.find('!'));
-            problems.push_back(where + (modules.count(module) ? "module " + module + " has no gauge '" +
-                                                                     id.substr(id.find('!') + 1) + "'"
-                                                              : "no module " + module + " (" + id + ")"));
-            continue;
-        }
-        placed.insert(id);
-        for (size_t i = 3; i < 5; ++i)
-            if (std::atoi(fields[i].c_str()) <= 0) problems.push_back(where + id + " has no size");
+    for (const kvhost::PanelWindow& w : config.windows) {
+        if (w.ident) idents.insert(std::to_string(*w.ident));
+        for (const kvhost::PlacedGauge& g : w.gauges) placed.insert(g.id());
     }
     for (const GaugeFacts& g : gauges) {
         if (!placed.count(g.id())) problems.push_back(path + ": gauge " + g.id() + " is placed nowhere");

@@ -16,7 +16,10 @@ build produces. Modules are loaded from the built modules folder
                                     OUTDIR/cells.md, cells.csv, interfaces.csv
                                     (the cell contract) and OUTDIR/panel.cfg (the
                                     sample panel configuration, laid out by LAYOUT)
-  check CONFIG MODULE...            check a panel configuration: every gauge it names
+  check CONFIG MODULE...            check a panel configuration: it reads well (as the
+                                    cockpit view reads it: numbers, sequence, idents, every
+                                    gauge inside its window, every virtual cockpit texture
+                                    a power of two up to 1024 a side), every gauge it names
                                     exists, every gauge of the modules is placed, every
                                     window a module opens or closes is defined
   sheets PREVIEWS OUTDIR MODULE...  one contact sheet per module, OUTDIR/<module>.png,
