@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "framework/controls/cells.h"
+#include "framework/controls/core/cells.h"
 
 namespace kvleft {
 

@@ -44,9 +44,9 @@ constexpr MovingRow kBars[] = {
 constexpr LitFaceRow kAttitudeOverlay[] = {{1046, {701, 812}}};
 constexpr SliderRow kSidePointer[] = {{1.0, from(real("f001Main3Var")), 30, 1051, 1060, {656, 814}}};
 constexpr LightRow kAttitudeFlags[] = {
-    {cell("bAgdOffVar"), 1253, {672, 830}, 0x83, kL2},
-    {cell("bAgdOffPitchVar"), 1254, {653, 807}, 0x83, kL2},
-    {cell("bAgdOffBankVar"), 1255, {740, 735}, 0x83, kL2},
+    {cell("bAgdOffVar"), 1253, {672, 830}, 0x83, kSelfLitAtNight},
+    {cell("bAgdOffPitchVar"), 1254, {653, 807}, 0x83, kSelfLitAtNight},
+    {cell("bAgdOffBankVar"), 1255, {740, 735}, 0x83, kSelfLitAtNight},
 };
 using AttitudeFlags = WarningLights<kAttitudeFlags, &g_main, kNight>;
 constinit auto g_attitude_flags = element_list<AttitudeFlags>();
@@ -417,11 +417,13 @@ constinit kv::RootList g_root = {&g_background.header, nullptr};
 // when this panel opens; its own companion, 11005, opens with it.
 constexpr uint32_t kClosedOnOpen[] = {10030, 10031, 10032, 11000, 11006};
 constexpr PanelWindows kWindows = panel_windows(kClosedOnOpen, 11005);
-using Services = MainPanelServices<Cells, kWindows>;
+// The cells connect once, on the first service 0 or 14.
+constexpr kv::GaugeCallback kServices =
+    services<ConnectOnce<&Cells::connect, kv::kServiceBeforeQuery, kv::kServiceConnected>, OpenWithPanel<kWindows>>;
 
 }  // namespace
 
-GaugeHeader g_main = kv::gauge_header("Main", g_root, 1600, kMouse.data(), Services::callback);
+GaugeHeader g_main = kv::gauge_header("Main", g_root, 1600, kMouse.data(), kServices);
 
 }  // namespace kvleft
 

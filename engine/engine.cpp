@@ -37,7 +37,7 @@ struct PairGauge {
     using Digits = Counters<kCounterRows, G, kDigits>;
     static constinit inline auto counters = element_list<Digits>();
     static constinit inline kv::IconElement lit_face =
-        kv::icon(1020, 0, 0, 1, 0x87, overlay_frame<kNight>, G, counters.data());
+        kv::icon(1020, 0, 0, 1, 0x87, night_only_frame<kNight>, G, counters.data());
     static constinit inline ElementHeader* lit_list[2] = {&lit_face.header, nullptr};
     static constinit inline kv::StaticImageElement day_face = kv::static_image(1019, 0, 0, 0x83, G, lit_list);
     static constinit inline ElementHeader* face_list[2] = {&day_face.header, nullptr};
@@ -46,15 +46,10 @@ struct PairGauge {
     static constinit inline kv::StaticImageElement backdrop = kv::static_image(1018, 0, 0, 0x3, G, dials.data());
     static constinit inline kv::RootList root = {&backdrop.header, nullptr};
 
-    static inline bool connected_once = false;
     // Services 0, 14, 16 and 17 connect the cells, the first time only.
-    static void KV_CALL callback(GaugeHeader*, int32_t service, uint32_t) {
-        const bool connects = service == kv::kServiceBeforeQuery || service == kv::kServiceConnected ||
-                              service == kv::kServicePanelOpen || service == kv::kServicePanelClose;
-        if (!connects || connected_once) return;
-        Cells::connect();
-        connected_once = true;
-    }
+    static constexpr kv::GaugeCallback callback =
+        services<ConnectOnce<&Cells::connect, kv::kServiceBeforeQuery, kv::kServiceConnected, kv::kServicePanelOpen,
+                             kv::kServicePanelClose>>;
 };
 
 // Gauges L and R: both engine pairs on one 850-wide panel, three lighting
@@ -79,17 +74,11 @@ struct PanelGauge {
     static constinit inline kv::StaticImageElement background = kv::static_image(Bitmap, 0, 0, 0x2, G, dials.data());
     static constinit inline kv::RootList root = {&background.header, nullptr};
 
-    static inline RedrawCountdown countdown;
+    static constinit inline RedrawCountdown countdown;
     // Service 14 connects every time and takes the current level as the last
     // one seen; service 10 runs the countdown.
-    static void KV_CALL callback(GaugeHeader* g, int32_t service, uint32_t) {
-        if (service == kv::kServiceConnected) {
-            Cells::connect();
-            countdown.on_connect(kNight.cell->get());
-        } else if (service == kv::kServiceBeforeDraw) {
-            countdown.on_draw(g, kNight.cell->get());
-        }
-    }
+    static constexpr kv::GaugeCallback callback =
+        services<ConnectWhenConnected<&Cells::connect>, RedrawAfterLightingChange<countdown, kNight>>;
 };
 
 using Gauge1 = PairGauge<kPairCells12, &g_gauge1, 1, 2>;

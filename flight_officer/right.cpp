@@ -138,7 +138,7 @@ using Accelerometer = ShapedNeedles<kAccelerometer, &g_main, kNight, false>;
 constexpr Dial kRadarDial = {{600, 563, 0}, {536, 485, 100}, {622, 437, 200},
                              {645, 449, 500}, {664, 486, 1000}, {641, 547, 5000}};
 constexpr RadarAltimeterRows kRadar = {
-    .flag = {cell("b013MainVar"), 1175, {580, 517}, 0x3, kL2},  // self-lit at night
+    .flag = {cell("b013MainVar"), 1175, {580, 517}, 0x3, kSelfLitAtNight},  // self-lit at night
     .index = {.cell = real("f013Main1Var"), .shape = kAsRead, .day = {1275, {0, 4}}, .at = {593, 495},
               .dial = kRadarDial},
     .pointer = {.cell = real("f013MainVar"), .shape = kRadarRange, .day = {1174, {10, 11}}, .lit = {1177, {10, 11}},
@@ -182,9 +182,9 @@ constexpr SliderRow kSidePointer[] = {
      .day_flags = 0x3, .lit_flags = 0x7},
 };
 constexpr LightRow kAttitudeFlags[] = {
-    {cell("bAgdOffVar"), 1276, {886, 838}, 0x83, kL2},
-    {cell("bAgdOffPitchVar"), 1277, {866, 814}, 0x83, kL2},
-    {cell("bAgdOffBankVar"), 1278, {953, 742}, 0x83, kL2},
+    {cell("bAgdOffVar"), 1276, {886, 838}, 0x83, kSelfLitAtNight},
+    {cell("bAgdOffPitchVar"), 1277, {866, 814}, 0x83, kSelfLitAtNight},
+    {cell("bAgdOffBankVar"), 1278, {953, 742}, 0x83, kSelfLitAtNight},
 };
 using AttitudeFlags = WarningLights<kAttitudeFlags, &g_main, kNight>;
 constinit auto g_attitude_flags = element_list<AttitudeFlags>();
@@ -401,11 +401,13 @@ constinit kv::RootList g_root = {&g_background.header, nullptr};
 // panel opens; its own companion, 11006, opens with it.
 constexpr uint32_t kClosedOnOpen[] = {10030, 10031, 10032, 0, 11005};
 constexpr PanelWindows kWindows = panel_windows(kClosedOnOpen, 11006);
-using Services = MainPanelServices<Cells, kWindows>;
+// The cells connect once, on the first service 0 or 14.
+constexpr kv::GaugeCallback kServices =
+    services<ConnectOnce<&Cells::connect, kv::kServiceBeforeQuery, kv::kServiceConnected>, OpenWithPanel<kWindows>>;
 
 }  // namespace
 
-GaugeHeader g_main = kv::gauge_header("Main", g_root, 1600, kMouse.data(), Services::callback);
+GaugeHeader g_main = kv::gauge_header("Main", g_root, 1600, kMouse.data(), kServices);
 
 }  // namespace kvright
 

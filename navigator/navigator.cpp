@@ -161,7 +161,7 @@ constexpr auto kChronometer = std::tuple{
 constinit auto g_instruments =
     element_list<Chain<kAirspeed, G>, Chain<kTrueAirspeed, G>, Chain<kKnob, G>, Chain<kAltimeter, G>,
                  Chain<kRadarAltimeter, G>, Chain<kRmi, G>, Chain<kDualRmi, G>, Chain<kChronometer, G>>();
-constinit kv::IconElement g_lit_panel = kv::icon(1001, 0, 0, 1, 0x7, overlay_frame<kNight>, G, g_instruments.data());
+constinit kv::IconElement g_lit_panel = kv::icon(1001, 0, 0, 1, 0x7, night_only_frame<kNight>, G, g_instruments.data());
 constinit kv::RootList g_overlay = {&g_lit_panel.header, nullptr};
 constinit kv::StaticImageElement g_panel = kv::static_image(1000, 0, 0, 0x3, G, g_overlay);
 constinit kv::RootList g_root = {&g_panel.header, nullptr};
@@ -174,11 +174,9 @@ constexpr auto kMouse = mouse_list_of(FormatTooltips<kAltimeterTip>::tooltips(),
 
 // Every window connect renames and reconnects every cell; other services do
 // nothing.
-void KV_CALL callback(GaugeHeader*, int32_t service, uint32_t) {
-    if (service == kv::kServiceConnected) Cells::connect();
-}
+constexpr kv::GaugeCallback kServices = services<ConnectWhenConnected<&Cells::connect>>;
 
-GaugeHeader g_main = kv::gauge_header("Main", g_root, 1600, kMouse.data(), callback);
+GaugeHeader g_main = kv::gauge_header("Main", g_root, 1600, kMouse.data(), kServices);
 
 }  // namespace
 

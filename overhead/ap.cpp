@@ -74,13 +74,10 @@ constexpr auto kMouse = mouse_list(tooltips<>(), areas<SelectorSteps, KnobSteps,
 kv::StaticImageElement g_background = kv::static_image(1046, 0, 0, 0x3, &g_ap, g_children.data());
 kv::RootList g_root = {&g_background.header, nullptr};
 
-void KV_CALL callback(GaugeHeader*, int32_t service, uint32_t) {
-    if (service == kv::kServiceConnected || service == kv::kServicePanelOpen || service == kv::kServicePanelClose)
-        connect_ap_cells();
-}
+constexpr kv::GaugeCallback kServices = services<ConnectWithPanel<&connect_ap_cells>>;
 
 }  // namespace
 
-GaugeHeader g_ap = kv::gauge_header("ap", g_root, 457, kMouse.data(), callback);
+GaugeHeader g_ap = kv::gauge_header("ap", g_root, 457, kMouse.data(), kServices);
 
 }  // namespace kvpanel

@@ -142,12 +142,10 @@ constexpr auto kMouse =
 kv::StaticImageElement g_background = kv::static_image(1000, 0, 0, 0x3, &g_aux_right, g_children.data());
 kv::RootList g_root = {&g_background.header, nullptr};
 
-void KV_CALL callback(GaugeHeader*, int32_t service, uint32_t) {
-    if (service == kv::kServiceConnected) AuxCells::connect();
-}
+constexpr kv::GaugeCallback kServices = services<ConnectWhenConnected<&AuxCells::connect>>;
 
 }  // namespace
 
-GaugeHeader g_aux_right = kv::gauge_header("aux_right", g_root, 600, kMouse.data(), callback);
+GaugeHeader g_aux_right = kv::gauge_header("aux_right", g_root, 600, kMouse.data(), kServices);
 
 }  // namespace kvpanel

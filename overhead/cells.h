@@ -10,7 +10,7 @@
 
 #include <string_view>
 
-#include "framework/controls/cells.h"
+#include "framework/controls/core/cells.h"
 
 namespace kvpanel {
 

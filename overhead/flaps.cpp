@@ -31,13 +31,11 @@ constexpr auto kMouse = mouse_list(tooltips<>(), areas<Lever>());
 kv::StaticImageElement g_background = kv::static_image(1019, 0, 0, 0x3, &g_flaps, g_children.data());
 kv::RootList g_root = {&g_background.header, nullptr};
 
-void KV_CALL callback(GaugeHeader*, int32_t service, uint32_t) {
-    if (service == kv::kServiceInstalled) g_scale = ratio_scale(354.0, installed_height(&g_flaps));
-    if (service == kv::kServiceConnected) FlapCells::connect();
-}
+constexpr kv::GaugeCallback kServices =
+    services<ScaleOnInstall<g_scale, RatioScale{354.0}>, ConnectWhenConnected<&FlapCells::connect>>;
 
 }  // namespace
 
-GaugeHeader g_flaps = kv::gauge_header("flaps", g_root, 100, kMouse.data(), callback);
+GaugeHeader g_flaps = kv::gauge_header("flaps", g_root, 100, kMouse.data(), kServices);
 
 }  // namespace kvpanel

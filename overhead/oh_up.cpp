@@ -9,6 +9,8 @@ namespace kvpanel {
 namespace {
 
 // Covers of the guarded switches, published for consumers elsewhere in the host.
+// The trailing semicolon is part of the variable's name as the rest of the
+// system spells it, not a typo: the name must stay exactly so.
 kv::NamedVar g_cover128("b128OhUpVar_Cov;", "bool");
 kv::NamedVar g_cover129("b129OhUpVar_Cov", "bool");
 kv::NamedVar g_cover130("b130OhUpVar_Cov", "bool");
@@ -189,13 +191,10 @@ kv::RootList g_root = {&g_background.header, nullptr};
 
 // Connects the cells of both overhead gauges when the gauge joins its window
 // and whenever the panel opens or closes.
-void KV_CALL callback(GaugeHeader*, int32_t service, uint32_t) {
-    if (service == kv::kServiceConnected || service == kv::kServicePanelOpen || service == kv::kServicePanelClose)
-        connect_cells();
-}
+constexpr kv::GaugeCallback kServices = services<ConnectWithPanel<&connect_cells>>;
 
 }  // namespace
 
-GaugeHeader g_oh_up = kv::gauge_header("oh_up", g_root, 1024, kMouse.data(), callback);
+GaugeHeader g_oh_up = kv::gauge_header("oh_up", g_root, 1024, kMouse.data(), kServices);
 
 }  // namespace kvpanel

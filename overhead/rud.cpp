@@ -115,19 +115,12 @@ constexpr auto kMouse = mouse_list(tooltips<>(), areas<Throttles, Conditions, Sw
 kv::StaticImageElement g_background = kv::static_image(1023, 0, 0, 0x3, &g_rud, g_children.data());
 kv::RootList g_root = {&g_background.header, nullptr};
 
-void KV_CALL callback(GaugeHeader*, int32_t service, uint32_t) {
-    switch (service) {
-        case kv::kServiceInstalled: g_scale = stepped_scale(1600, installed_height(&g_rud)); break;
-        case kv::kServiceBeforeUpdate: copy_positions(kPositionCopy); break;
-        case kv::kServiceConnected:
-        case kv::kServicePanelOpen:
-        case kv::kServicePanelClose: RudCells::connect(); break;
-        default: break;
-    }
-}
+constexpr kv::GaugeCallback kServices = services<ScaleOnInstall<g_scale, SteppedScale{1600}>,
+                                                  CopyPositionsBeforeUpdate<kPositionCopy>,
+                                                  ConnectWithPanel<&RudCells::connect>>;
 
 }  // namespace
 
-GaugeHeader g_rud = kv::gauge_header("rud", g_root, 808, kMouse.data(), callback);
+GaugeHeader g_rud = kv::gauge_header("rud", g_root, 808, kMouse.data(), kServices);
 
 }  // namespace kvpanel

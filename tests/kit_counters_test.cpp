@@ -12,7 +12,7 @@
 #include <string>
 
 #include "framework/controls/kit.h"
-#include "framework/controls/readings.h"
+#include "framework/controls/core/readings.h"
 #include "framework/module_entry.h"
 #include "host/host.h"
 

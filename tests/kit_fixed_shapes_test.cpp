@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <limits>
 
-#include "framework/controls/drums.h"
-#include "framework/controls/remainders.h"
-#include "framework/controls/shapes.h"
-#include "framework/controls/twin_readings.h"
+#include "framework/controls/moving/drums.h"
+#include "framework/controls/core/remainders.h"
+#include "framework/controls/core/shapes.h"
+#include "framework/controls/twins/twin_readings.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "framework/controls/levers.h"
+#include "framework/controls/moving/levers.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "framework/controls/shapes.h"
+#include "framework/controls/core/shapes.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <climits>
 #include <string_view>
 
-#include "framework/controls/cells.h"
-#include "framework/controls/lighting.h"
+#include "framework/controls/core/cells.h"
+#include "framework/controls/core/lighting.h"
 
 namespace {
 

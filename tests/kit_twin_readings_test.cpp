@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/controls/parameters.h"
-#include "framework/controls/twin_readings.h"
-#include "framework/controls/twins.h"
+#include "framework/controls/twins/parameters.h"
+#include "framework/controls/twins/twin_readings.h"
+#include "framework/controls/twins/twins.h"
 
 namespace {
 

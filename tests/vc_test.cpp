@@ -173,59 +173,59 @@ TEST_F(VcTest, EachGaugeConnectsItsListInOrderOnItsServices) {
     }
 }
 
-// The lighting rules: V1 lit faces (drawn at level 1 only), V2 twins (lit at
-// level 1), V3 twins (lit above 0); an unconnected level is day.
-enum class Rule { kV1, kV2Day, kV2Lit, kV3Day, kV3Lit };
+// The lighting rules: lit faces (drawn at level 1 only), twins lit at level 1
+// (kLitAtOne), twins lit above 0 (kLitAboveZero); an unconnected level is day.
+enum class Rule { kFace, kAtOneDay, kAtOneLit, kAboveZeroDay, kAboveZeroLit };
 bool shown_by(Rule r, std::optional<int> level) {
     const int v = level.value_or(0);
     switch (r) {
-        case Rule::kV1: return v == 1;
-        case Rule::kV2Day: return v != 1;
-        case Rule::kV2Lit: return v == 1;
-        case Rule::kV3Day: return v <= 0;
-        case Rule::kV3Lit: return v > 0;
+        case Rule::kFace: return v == 1;
+        case Rule::kAtOneDay: return v != 1;
+        case Rule::kAtOneLit: return v == 1;
+        case Rule::kAboveZeroDay: return v <= 0;
+        case Rule::kAboveZeroLit: return v > 0;
     }
     return false;
 }
 
-TEST(VcLighting, RulesV1V2V3AtEveryLevelAcrossGauges) {
+TEST(VcLighting, FacesAndBothTwinRulesAtEveryLevelAcrossGauges) {
     const struct {
         const char* gauge;
         uint32_t bitmap;
         Rule rule;
     } rows[] = {
-        {"agd", 1010, Rule::kV1},        {"agd", 1002, Rule::kV2Day},       {"agd", 1012, Rule::kV2Lit},
-        {"agd", 1008, Rule::kV2Day},     {"agd", 1018, Rule::kV2Lit},       {"agd", 1004, Rule::kV2Day},
-        {"agd", 1014, Rule::kV2Lit},     {"agd", 1001, Rule::kV2Day},       {"agd", 1011, Rule::kV2Lit},
-        {"agd", 1017, Rule::kV1},        {"agd_double", 1026, Rule::kV1},   {"agd_double", 1021, Rule::kV3Day},
-        {"agd_double", 1027, Rule::kV3Lit}, {"agd_double", 1023, Rule::kV3Day}, {"agd_double", 1029, Rule::kV3Lit},
-        {"agd_double", 1030, Rule::kV1}, {"airspeed", 1033, Rule::kV1},     {"airspeed", 1034, Rule::kV3Day},
-        {"airspeed", 1035, Rule::kV3Lit}, {"airspeed", 1036, Rule::kV3Day}, {"airspeed", 1037, Rule::kV3Lit},
-        {"true_knots", 1231, Rule::kV1}, {"true_knots", 1230, Rule::kV3Day}, {"true_knots", 1232, Rule::kV3Lit},
-        {"alt", 1055, Rule::kV1},        {"alt", 1046, Rule::kV3Day},       {"alt", 1063, Rule::kV3Lit},
-        {"alt", 1044, Rule::kV3Day},     {"alt", 1061, Rule::kV3Lit},       {"alt", 1039, Rule::kV3Day},
-        {"alt", 1056, Rule::kV3Lit},     {"alt", 1054, Rule::kV3Day},       {"alt", 1071, Rule::kV3Lit},
-        {"vsi", 1115, Rule::kV1},        {"vsi", 1114, Rule::kV3Day},       {"vsi", 1116, Rule::kV3Lit},
-        {"ralt", 1110, Rule::kV1},       {"ralt", 1107, Rule::kV3Day},      {"ralt", 1111, Rule::kV3Lit},
-        {"cockpit_alt", 1119, Rule::kV1}, {"cockpit_alt", 1118, Rule::kV3Day}, {"cockpit_alt", 1120, Rule::kV3Lit},
-        {"ny", 1219, Rule::kV1},         {"ny", 1218, Rule::kV3Day},        {"ny", 1220, Rule::kV3Lit},
-        {"ark", 1211, Rule::kV1},        {"ark", 1209, Rule::kV2Day},       {"ark", 1215, Rule::kV2Lit},
-        {"ark", 1206, Rule::kV2Day},     {"ark", 1212, Rule::kV2Lit},       {"ark2", 1208, Rule::kV2Day},
-        {"ark2", 1214, Rule::kV2Lit},    {"ark_double", 1139, Rule::kV1},   {"ark_double", 1132, Rule::kV2Day},
-        {"ark_double", 1142, Rule::kV2Lit}, {"ark_double", 1145, Rule::kV1}, {"ark_double", 1148, Rule::kV1},
-        {"ark_double", 1136, Rule::kV2Day}, {"ark_double", 1146, Rule::kV2Lit}, {"ark_double", 1130, Rule::kV2Day},
-        {"ark_double", 1140, Rule::kV2Lit}, {"npp", 1165, Rule::kV2Day},    {"npp", 1193, Rule::kV2Lit},
-        {"npp", 1171, Rule::kV2Day},     {"npp", 1199, Rule::kV2Lit},       {"npp", 1160, Rule::kV2Day},
-        {"npp", 1188, Rule::kV2Lit},     {"npp", 1202, Rule::kV1},          {"drif_deg", 1266, Rule::kV1},
-        {"drif_deg", 1264, Rule::kV3Day}, {"drif_deg", 1274, Rule::kV3Lit}, {"drif_deg", 1257, Rule::kV3Day},
-        {"drif_deg", 1267, Rule::kV3Lit}, {"ske_range", 1126, Rule::kV1},   {"ske_range", 1123, Rule::kV3Day},
-        {"ske_range", 1127, Rule::kV3Lit}, {"sar", 1254, Rule::kV1},        {"sar", 1252, Rule::kV3Day},
-        {"sar", 1255, Rule::kV3Lit},     {"trim_elev", 1223, Rule::kV1},    {"trim_elev", 1222, Rule::kV3Day},
-        {"trim_elev", 1224, Rule::kV3Lit}, {"trim_rull", 1226, Rule::kV3Day}, {"trim_rull", 1228, Rule::kV3Lit},
-        {"elevator", 1097, Rule::kV3Day}, {"elevator", 1101, Rule::kV3Lit}, {"flaps", 1103, Rule::kV3Day},
-        {"flaps", 1105, Rule::kV3Lit},   {"flaps", 1104, Rule::kV1},        {"pgs", 1234, Rule::kV3Day},
-        {"pgs", 1243, Rule::kV3Lit},     {"clock", 1074, Rule::kV3Day},     {"clock", 1081, Rule::kV3Lit},
-        {"clock2", 1090, Rule::kV3Day},  {"clock2", 1095, Rule::kV3Lit},    {"clock2", 1091, Rule::kV1},
+        {"agd", 1010, Rule::kFace},        {"agd", 1002, Rule::kAtOneDay},       {"agd", 1012, Rule::kAtOneLit},
+        {"agd", 1008, Rule::kAtOneDay},     {"agd", 1018, Rule::kAtOneLit},       {"agd", 1004, Rule::kAtOneDay},
+        {"agd", 1014, Rule::kAtOneLit},     {"agd", 1001, Rule::kAtOneDay},       {"agd", 1011, Rule::kAtOneLit},
+        {"agd", 1017, Rule::kFace},        {"agd_double", 1026, Rule::kFace},   {"agd_double", 1021, Rule::kAboveZeroDay},
+        {"agd_double", 1027, Rule::kAboveZeroLit}, {"agd_double", 1023, Rule::kAboveZeroDay}, {"agd_double", 1029, Rule::kAboveZeroLit},
+        {"agd_double", 1030, Rule::kFace}, {"airspeed", 1033, Rule::kFace},     {"airspeed", 1034, Rule::kAboveZeroDay},
+        {"airspeed", 1035, Rule::kAboveZeroLit}, {"airspeed", 1036, Rule::kAboveZeroDay}, {"airspeed", 1037, Rule::kAboveZeroLit},
+        {"true_knots", 1231, Rule::kFace}, {"true_knots", 1230, Rule::kAboveZeroDay}, {"true_knots", 1232, Rule::kAboveZeroLit},
+        {"alt", 1055, Rule::kFace},        {"alt", 1046, Rule::kAboveZeroDay},       {"alt", 1063, Rule::kAboveZeroLit},
+        {"alt", 1044, Rule::kAboveZeroDay},     {"alt", 1061, Rule::kAboveZeroLit},       {"alt", 1039, Rule::kAboveZeroDay},
+        {"alt", 1056, Rule::kAboveZeroLit},     {"alt", 1054, Rule::kAboveZeroDay},       {"alt", 1071, Rule::kAboveZeroLit},
+        {"vsi", 1115, Rule::kFace},        {"vsi", 1114, Rule::kAboveZeroDay},       {"vsi", 1116, Rule::kAboveZeroLit},
+        {"ralt", 1110, Rule::kFace},       {"ralt", 1107, Rule::kAboveZeroDay},      {"ralt", 1111, Rule::kAboveZeroLit},
+        {"cockpit_alt", 1119, Rule::kFace}, {"cockpit_alt", 1118, Rule::kAboveZeroDay}, {"cockpit_alt", 1120, Rule::kAboveZeroLit},
+        {"ny", 1219, Rule::kFace},         {"ny", 1218, Rule::kAboveZeroDay},        {"ny", 1220, Rule::kAboveZeroLit},
+        {"ark", 1211, Rule::kFace},        {"ark", 1209, Rule::kAtOneDay},       {"ark", 1215, Rule::kAtOneLit},
+        {"ark", 1206, Rule::kAtOneDay},     {"ark", 1212, Rule::kAtOneLit},       {"ark2", 1208, Rule::kAtOneDay},
+        {"ark2", 1214, Rule::kAtOneLit},    {"ark_double", 1139, Rule::kFace},   {"ark_double", 1132, Rule::kAtOneDay},
+        {"ark_double", 1142, Rule::kAtOneLit}, {"ark_double", 1145, Rule::kFace}, {"ark_double", 1148, Rule::kFace},
+        {"ark_double", 1136, Rule::kAtOneDay}, {"ark_double", 1146, Rule::kAtOneLit}, {"ark_double", 1130, Rule::kAtOneDay},
+        {"ark_double", 1140, Rule::kAtOneLit}, {"npp", 1165, Rule::kAtOneDay},    {"npp", 1193, Rule::kAtOneLit},
+        {"npp", 1171, Rule::kAtOneDay},     {"npp", 1199, Rule::kAtOneLit},       {"npp", 1160, Rule::kAtOneDay},
+        {"npp", 1188, Rule::kAtOneLit},     {"npp", 1202, Rule::kFace},          {"drif_deg", 1266, Rule::kFace},
+        {"drif_deg", 1264, Rule::kAboveZeroDay}, {"drif_deg", 1274, Rule::kAboveZeroLit}, {"drif_deg", 1257, Rule::kAboveZeroDay},
+        {"drif_deg", 1267, Rule::kAboveZeroLit}, {"ske_range", 1126, Rule::kFace},   {"ske_range", 1123, Rule::kAboveZeroDay},
+        {"ske_range", 1127, Rule::kAboveZeroLit}, {"sar", 1254, Rule::kFace},        {"sar", 1252, Rule::kAboveZeroDay},
+        {"sar", 1255, Rule::kAboveZeroLit},     {"trim_elev", 1223, Rule::kFace},    {"trim_elev", 1222, Rule::kAboveZeroDay},
+        {"trim_elev", 1224, Rule::kAboveZeroLit}, {"trim_rull", 1226, Rule::kAboveZeroDay}, {"trim_rull", 1228, Rule::kAboveZeroLit},
+        {"elevator", 1097, Rule::kAboveZeroDay}, {"elevator", 1101, Rule::kAboveZeroLit}, {"flaps", 1103, Rule::kAboveZeroDay},
+        {"flaps", 1105, Rule::kAboveZeroLit},   {"flaps", 1104, Rule::kFace},        {"pgs", 1234, Rule::kAboveZeroDay},
+        {"pgs", 1243, Rule::kAboveZeroLit},     {"clock", 1074, Rule::kAboveZeroDay},     {"clock", 1081, Rule::kAboveZeroLit},
+        {"clock2", 1090, Rule::kAboveZeroDay},  {"clock2", 1095, Rule::kAboveZeroLit},    {"clock2", 1091, Rule::kFace},
     };
     for (std::optional<int> level : {std::optional<int>{}, std::optional<int>{0}, std::optional<int>{1},
                                      std::optional<int>{2}, std::optional<int>{-1}}) {

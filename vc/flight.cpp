@@ -5,10 +5,6 @@
 namespace kvvc {
 namespace {
 
-using kv::kServiceConnected;
-using kv::kServicePanelClose;
-using kv::kServicePanelOpen;
-
 // ---------------------------------------------------------------- agd
 
 constexpr CellGroup kAgdCells[] = {
@@ -55,16 +51,15 @@ using Agd = Instrument<&g_agd, 1000, 0x3, LitFaces<kAgdFace, &g_agd>, Sprites<kA
 
 constexpr CellGroup kAgdDoubleCells[] = {named("f009Main1Var"), named("f009Main2Var")};
 using AgdDoubleCells = CellTable<kAgdDoubleCells>;
-constexpr LitRule kLit = lit_at_night(&g_night);  // V3 for gauges that do not connect the level
 
 constexpr LitFaceRow kAgdDoubleFace[] = {{&g_night, 1026}};
 constexpr SpriteRow kAgdDoubleBall[] = {
-    {twin(1021, 1027), kLit, {86, 99}, {192, 193}, 0.5f, kNoAxis,
+    {twin(1021, 1027), kLitAboveZero, {86, 99}, {192, 193}, 0.5f, kNoAxis,
      {Reading{AgdDoubleCells::real("f009Main2Var"), clamp_to(-40, 40)}, 1.333},
      {Reading{AgdDoubleCells::real("f009Main1Var")}, -1.0}, kApplyOnY},
 };
 constexpr ShapedNeedleRow kAgdDoubleBank[] = {
-    {twin(1023, 1029), kLit, {192, 193}, {10, -76}, 0, Reading{AgdDoubleCells::real("f009Main1Var")}},
+    {twin(1023, 1029), kLitAboveZero, {192, 193}, {10, -76}, 0, Reading{AgdDoubleCells::real("f009Main1Var")}},
 };
 constexpr LitPlateRow kAgdDoublePlate[] = {{&g_night, 1024, 1030, {117, 190}, 0x3}};
 using AgdDouble = Instrument<&g_agd_double, 1020, 0x3, LitFaces<kAgdDoubleFace, &g_agd_double>,
@@ -97,7 +92,7 @@ constexpr CellGroup kTrueKnotsCells[] = {named("f108MainVar")};
 using TrueKnotsCells = CellTable<kTrueKnotsCells>;
 constexpr LitFaceRow kTrueKnotsFace[] = {{&g_night, 1231}};
 constexpr ShapedNeedleRow kTrueKnotsNeedle[] = {
-    {twin(1230, 1232), kLit, {184, 186}, {72, 16}, 6, {TrueKnotsCells::real("f108MainVar"), clamp_to(0, 500)},
+    {twin(1230, 1232), kLitAboveZero, {184, 186}, {72, 16}, 6, {TrueKnotsCells::real("f108MainVar"), clamp_to(0, 500)},
      {{183, 14, 0}, {243, 25, 100}, {343, 248, 200}, {111, 342, 300}, {31, 105, 400}, {133, 21, 500}}},
 };
 using TrueKnots = Instrument<&g_true_knots, 1229, 0x3, LitFaces<kTrueKnotsFace, &g_true_knots>,
@@ -149,7 +144,7 @@ constexpr CellGroup kVsiCells[] = {named("f021MainVar")};
 using VsiCells = CellTable<kVsiCells>;
 constexpr LitFaceRow kVsiFace[] = {{&g_night, 1115}};
 constexpr ShapedNeedleRow kVsiNeedle[] = {
-    {twin(1114, 1116), kLit, {179, 175}, {60, 12}, 6, {VsiCells::real("f021MainVar"), clamp_to(-6000, 6000)},
+    {twin(1114, 1116), kLitAboveZero, {179, 175}, {60, 12}, 6, {VsiCells::real("f021MainVar"), clamp_to(-6000, 6000)},
      {{327, 187, -6000}, {299, 260, -4000}, {202, 319, -2000}, {108, 305, -1000}, {61, 261, -500}, {30, 175, 0},
       {60, 85, 500}, {107, 42, 1000}, {202, 28, 2000}, {300, 87, 4000}, {327, 162, 6000}}},
 };
@@ -168,7 +163,7 @@ constexpr ShapedNeedleRow kRaltIndex[] = {
     {single(1303, 0x87), kNoRule, {211, 204}, {0, 10}, 0, Reading{RaltCells::real("f013Main1Var")}, kRadarDial},
 };
 constexpr ShapedNeedleRow kRaltPointer[] = {
-    {twin(1107, 1111), kLit, {211, 204}, {22, 23}, 6, {RaltCells::real("f013MainVar"), clamp_to(0, 5000)}, kRadarDial},
+    {twin(1107, 1111), kLitAboveZero, {211, 204}, {22, 23}, 6, {RaltCells::real("f013MainVar"), clamp_to(0, 5000)}, kRadarDial},
 };
 using Ralt = Instrument<&g_ralt, 1106, 0x3, LitFaces<kRaltFace, &g_ralt>, Flags<kRaltFlag, &g_ralt, Pairing::kSingle>,
                         ShapedNeedles<kRaltIndex, &g_ralt, Pairing::kSingle>,
@@ -180,7 +175,7 @@ constexpr CellGroup kCabinCells[] = {named("f071MainVar")};
 using CabinCells = CellTable<kCabinCells>;
 constexpr LitFaceRow kCabinFace[] = {{&g_night, 1119}};
 constexpr ShapedNeedleRow kCabinNeedle[] = {
-    {twin(1118, 1120), kLit, {171, 173}, {65, 20}, 0, {CabinCells::real("f071MainVar"), clamp_to(0, 50000)},
+    {twin(1118, 1120), kLitAboveZero, {171, 173}, {65, 20}, 0, {CabinCells::real("f071MainVar"), clamp_to(0, 50000)},
      {{171, 296, 0}, {68, 248, 10000}, {57, 125, 20000}, {170, 48, 30000}, {286, 123, 40000}, {279, 229, 50000}}},
 };
 using Cabin = Instrument<&g_cockpit_alt, 1117, 0x3, LitFaces<kCabinFace, &g_cockpit_alt>,
@@ -192,7 +187,7 @@ constexpr CellGroup kNyCells[] = {named("f103MainVar")};
 using NyCells = CellTable<kNyCells>;
 constexpr LitFaceRow kNyFace[] = {{&g_night, 1219}};
 constexpr ShapedNeedleRow kNyNeedle[] = {
-    {twin(1218, 1220), kLit, {151, 149}, {72, 26}, 6, {NyCells::real("f103MainVar"), clamp_to(-2, 4)},
+    {twin(1218, 1220), kLitAboveZero, {151, 149}, {72, 26}, 6, {NyCells::real("f103MainVar"), clamp_to(-2, 4)},
      {{303, 169, -2}, {221, 286, -1}, {72, 279, 0}, {0, 149, 1}, {74, 20, 2}, {220, 15, 3}, {303, 129, 4}}},
 };
 using Ny = Instrument<&g_ny, 1217, 0x3, LitFaces<kNyFace, &g_ny>, ShapedNeedles<kNyNeedle, &g_ny, Pairing::kDayParent>>;
@@ -200,16 +195,16 @@ using Ny = Instrument<&g_ny, 1217, 0x3, LitFaces<kNyFace, &g_ny>, ShapedNeedles<
 }  // namespace
 
 GaugeHeader g_agd = kv::gauge_header("agd", Agd::root, 420, kNoAreas.data(),
-                                     connect_on<AgdCells, kServiceConnected, kServicePanelOpen, kServicePanelClose>);
+                                     services<ConnectWithPanel<&AgdCells::connect>>);
 GaugeHeader g_agd_double =
-    kv::gauge_header("agd_double", AgdDouble::root, 291, kNoAreas.data(), kConnectOn14<AgdDoubleCells>);
-GaugeHeader g_airspeed = kv::gauge_header("airspeed", Airspeed::root, 414, kNoAreas.data(), kConnectOn14<AirspeedCells>);
-GaugeHeader g_alt = kv::gauge_header("alt", Alt::root, 344, kAltMouse.data(), kConnectOn14<AltCells>);
-GaugeHeader g_cockpit_alt = kv::gauge_header("cockpit_alt", Cabin::root, 348, kNoAreas.data(), kConnectOn14<CabinCells>);
-GaugeHeader g_ny = kv::gauge_header("ny", Ny::root, 306, kNoAreas.data(), kConnectOn14<NyCells>);
-GaugeHeader g_ralt = kv::gauge_header("ralt", Ralt::root, 337, kNoAreas.data(), kConnectOn14<RaltCells>);
+    kv::gauge_header("agd_double", AgdDouble::root, 291, kNoAreas.data(), kConnectWhenConnected<AgdDoubleCells>);
+GaugeHeader g_airspeed = kv::gauge_header("airspeed", Airspeed::root, 414, kNoAreas.data(), kConnectWhenConnected<AirspeedCells>);
+GaugeHeader g_alt = kv::gauge_header("alt", Alt::root, 344, kAltMouse.data(), kConnectWhenConnected<AltCells>);
+GaugeHeader g_cockpit_alt = kv::gauge_header("cockpit_alt", Cabin::root, 348, kNoAreas.data(), kConnectWhenConnected<CabinCells>);
+GaugeHeader g_ny = kv::gauge_header("ny", Ny::root, 306, kNoAreas.data(), kConnectWhenConnected<NyCells>);
+GaugeHeader g_ralt = kv::gauge_header("ralt", Ralt::root, 337, kNoAreas.data(), kConnectWhenConnected<RaltCells>);
 GaugeHeader g_true_knots =
-    kv::gauge_header("true_knots", TrueKnots::root, 367, kNoAreas.data(), kConnectOn14<TrueKnotsCells>);
-GaugeHeader g_vsi = kv::gauge_header("vsi", Vsi::root, 357, kNoAreas.data(), kConnectOn14<VsiCells>);
+    kv::gauge_header("true_knots", TrueKnots::root, 367, kNoAreas.data(), kConnectWhenConnected<TrueKnotsCells>);
+GaugeHeader g_vsi = kv::gauge_header("vsi", Vsi::root, 357, kNoAreas.data(), kConnectWhenConnected<VsiCells>);
 
 }  // namespace kvvc

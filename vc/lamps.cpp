@@ -46,7 +46,7 @@ struct LampGauge {
 template <GaugeHeader* G, size_t I>
 constexpr GaugeHeader lamp_gauge() {
     using L = LampGauge<G, I>;
-    return kv::gauge_header(L::kSpec.gauge, L::root, L::kSpec.size, nullptr, kConnectOn14<typename L::Cells>);
+    return kv::gauge_header(L::kSpec.gauge, L::root, L::kSpec.size, nullptr, kConnectWhenConnected<typename L::Cells>);
 }
 
 }  // namespace

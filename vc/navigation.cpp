@@ -6,9 +6,6 @@
 namespace kvvc {
 namespace {
 
-constexpr LitRule kV2 = lit_at_one(&g_night);
-constexpr LitRule kV3 = lit_at_night(&g_night);
-
 // --------------------------------------------------------- ark, ark2
 
 // Both indicators hold the same eight names; each reads four of its own.
@@ -29,12 +26,12 @@ struct Ark {
     static constexpr Reading cell(int k) { return {Cells::real(kArkNames[Set][k])}; }
     static constexpr LitFaceRow kFace[] = {{&g_night, 1211}};
     static constexpr SpriteRow kCard[] = {
-        {twin(1209, 1215), kV2, {31, 32}, {169, 173}, 1.0f, kNoAxis, kNoAxis, {cell(3), -1.0}, kApplyOnRotation},
+        {twin(1209, 1215), kLitAtOne, {31, 32}, {169, 173}, 1.0f, kNoAxis, kNoAxis, {cell(3), -1.0}, kApplyOnRotation},
     };
     static constexpr ShapedNeedleRow kNeedles[] = {
-        {twin(1208, 1214), kV2, {169, 173}, {20, 163}, 0, cell(2)},
-        {twin(1207, 1213), kV2, {169, 173}, {26, 132}, 0, cell(1)},
-        {twin(1206, 1212), kV2, {169, 173}, {12, 125}, 0, cell(0)},
+        {twin(1208, 1214), kLitAtOne, {169, 173}, {20, 163}, 0, cell(2)},
+        {twin(1207, 1213), kLitAtOne, {169, 173}, {26, 132}, 0, cell(1)},
+        {twin(1206, 1212), kLitAtOne, {169, 173}, {12, 125}, 0, cell(0)},
     };
     using Gauge = Instrument<G, 1205, 0x3, LitFaces<kFace, G>, Sprites<kCard, G, Pairing::kDayParent>,
                              ShapedNeedles<kNeedles, G, Pairing::kDayParent>>;
@@ -51,18 +48,18 @@ constexpr Reading rmi(const char* name) { return {ArkDoubleCells::real(name)}; }
 
 constexpr LitFaceRow kRmiFace[] = {{&g_night, 1139}};
 constexpr SpriteRow kRmiCard[] = {
-    {twin(1132, 1142), kV2, {13, 13}, {144, 144}, 0.95f, kNoAxis, kNoAxis, {rmi("f012Main3Var"), -1.0}},
+    {twin(1132, 1142), kLitAtOne, {13, 13}, {144, 144}, 0.95f, kNoAxis, kNoAxis, {rmi("f012Main3Var"), -1.0}},
 };
 constexpr LitPlateRow kRmiPlates[] = {{&g_night, 1135, 1145, {0, 0}}, {&g_night, 1138, 1148, {50, 49}}};
 constexpr FlagRow kRmiFlag[] = {
-    {twin(1134, 1144, 0x87, 0x87), kV2, {111, 81}, flag_on(ArkDoubleCells::real("b012MainVar"))},
+    {twin(1134, 1144, 0x87, 0x87), kLitAtOne, {111, 81}, flag_on(ArkDoubleCells::real("b012MainVar"))},
 };
 constexpr SpriteRow kRmiWheel[] = {
-    {twin(1136, 1146), kV2, {166, 68}, {212, 92}, 1.0f, kNoAxis, kNoAxis, {rmi("f012Main4Var"), 1.0}},
+    {twin(1136, 1146), kLitAtOne, {166, 68}, {212, 92}, 1.0f, kNoAxis, kNoAxis, {rmi("f012Main4Var"), 1.0}},
 };
 constexpr ShapedNeedleRow kRmiNeedles[] = {
-    {twin(1131, 1141), kV2, {144, 144}, {19, 127}, 0, rmi("f012Main2Var")},
-    {twin(1130, 1140), kV2, {144, 144}, {11, 123}, 0, rmi("f012Main1Var")},
+    {twin(1131, 1141), kLitAtOne, {144, 144}, {19, 127}, 0, rmi("f012Main2Var")},
+    {twin(1130, 1140), kLitAtOne, {144, 144}, {11, 123}, 0, rmi("f012Main1Var")},
 };
 using ArkDouble =
     Instrument<&g_ark_double, 1129, 0x3, LitFaces<kRmiFace, &g_ark_double>,
@@ -88,27 +85,27 @@ constexpr Reading kCourseNegated = {npp("f004Main3Var"), kAsIs.negated()};
 constexpr LitRule kArrowLight = day_at_zero_lit_above(&g_night);
 
 constexpr SpriteRow kNppCourseCard[] = {
-    {lit87(1165, 1193), kV2, {104, 69}, kNppCentre, 1.0f, kNoAxis, kNoAxis, {kCourse, 1.0}},
+    {lit87(1165, 1193), kLitAtOne, {104, 69}, kNppCentre, 1.0f, kNoAxis, kNoAxis, {kCourse, 1.0}},
 };
 constexpr ShapedNeedleRow kNppArrows[] = {
     {lit87(1169, 1197), kArrowLight, kNppCentre, {10, 51}, 0, kCourseNegated, {}, flag_at_one(npp("b004Main1Var"))},
     {lit87(1170, 1198), kArrowLight, kNppCentre, {10, -29}, 0, kCourseNegated, {}, flag_at_one(npp("b004Main2Var"))},
 };
 constexpr SpriteRow kNppCompassCard[] = {
-    {lit87(1162, 1190), kV2, {70, 37}, kNppCentre, 1.0f, kNoAxis, kNoAxis, {{npp("f004Main1Var")}, -1.0}},
+    {lit87(1162, 1190), kLitAtOne, {70, 37}, kNppCentre, 1.0f, kNoAxis, kNoAxis, {{npp("f004Main1Var")}, -1.0}},
 };
 constexpr ShapedNeedleRow kNppNeedles[] = {
-    {lit87(1164, 1192), kV2, kNppCentre, {21, 146}, 0, {npp("f004Main2Var")}},
-    {lit87(1168, 1196), kV2, kNppCentre, {15, 148}, 0, {npp("f004Main6Var")}},
-    {lit87(1167, 1195), kV2, kNppCentre, {9, 102}, 0, {npp("f004Main4Var"), kAsIs.negated()}},
+    {lit87(1164, 1192), kLitAtOne, kNppCentre, {21, 146}, 0, {npp("f004Main2Var")}},
+    {lit87(1168, 1196), kLitAtOne, kNppCentre, {15, 148}, 0, {npp("f004Main6Var")}},
+    {lit87(1167, 1195), kLitAtOne, kNppCentre, {9, 102}, 0, {npp("f004Main4Var"), kAsIs.negated()}},
 };
 constexpr SpriteRow kNppDeviationBar[] = {
-    {lit87(1171, 1199), kV2, {104, 69}, kNppCentre, 1.0f, {{npp("f004Main5Var")}, 1.0}, kNoAxis, {kCourse, 1.0},
+    {lit87(1171, 1199), kLitAtOne, {104, 69}, kNppCentre, 1.0f, {{npp("f004Main5Var")}, 1.0}, kNoAxis, {kCourse, 1.0},
      kApplyOnX},
 };
 constexpr LitPlateRow kNppPlate[] = {{&g_night, 1174, 1202, {171, 140}, 0x87}};
 constexpr DrumRow counter(uint32_t day, uint32_t lit, Point at, Reading value) {
-    return {lit87(day, lit), kV2, at, {0, 0}, constant(0), {0, 9}, value};
+    return {lit87(day, lit), kLitAtOne, at, {0, 0}, constant(0), {0, 9}, value};
 }
 constexpr Reading kRight = {npp("f008MainVar")}, kLeft = {npp("f007MainVar")};
 constexpr DrumRow kNppCounters[] = {
@@ -121,7 +118,7 @@ constexpr DrumRow kNppCounters[] = {
 };
 // The counter flag's cell is never named: it never connects, so the flag is
 // never drawn and no lookup is made for it.
-constexpr FlagRow kNppCounterFlag[] = {{lit87(1173, 1201), kV2, {24, 65}, kNoFlagCell}};
+constexpr FlagRow kNppCounterFlag[] = {{lit87(1173, 1201), kLitAtOne, {24, 65}, kNoFlagCell}};
 constexpr PlateRow kNppTop[] = {{1308, {198, 10}, 0x3}, {1307, {200, 7}, 0x87}};
 using Npp = Instrument<&g_npp, 1149, 0x7, Sprites<kNppCourseCard, &g_npp, Pairing::kDayParent>,
                        ShapedNeedles<kNppArrows, &g_npp, Pairing::kDayParent>,
@@ -139,7 +136,7 @@ using DriftCells = CellTable<kDriftCells>;
 constexpr kv::RealCell* kDriftCounter = DriftCells::real("f102Main2Var");
 constexpr LitFaceRow kDriftFace[] = {{&g_night, 1266}};
 constexpr DrumRow drift_drum(uint32_t day, uint32_t lit, Point at, Shape shape) {
-    return {twin(day, lit), kV3, at, {0, 0}, constant(-1), {0, 9}, {kDriftCounter, shape}};
+    return {twin(day, lit), kLitAboveZero, at, {0, 0}, constant(-1), {0, 9}, {kDriftCounter, shape}};
 }
 constexpr DrumRow kDriftDrums[] = {
     drift_drum(1264, 1274, {210, 248}, kAsIs.remainder(10)),  // rolls
@@ -147,11 +144,11 @@ constexpr DrumRow kDriftDrums[] = {
     drift_drum(1260, 1270, {129, 254}, whole_below(0.01)),
 };
 constexpr FlagRow kDriftFlags[] = {
-    {twin(1259, 1269, 0x87, 0x87), kV3, {161, 200}, flag_on(DriftCells::cell("b102Main2Var"))},
-    {twin(1258, 1268, 0x87, 0x87), kV3, {160, 93}, flag_on(DriftCells::cell("b102Main1Var"))},
+    {twin(1259, 1269, 0x87, 0x87), kLitAboveZero, {161, 200}, flag_on(DriftCells::cell("b102Main2Var"))},
+    {twin(1258, 1268, 0x87, 0x87), kLitAboveZero, {160, 93}, flag_on(DriftCells::cell("b102Main1Var"))},
 };
 constexpr ShapedNeedleRow kDriftNeedle[] = {
-    {twin(1257, 1267), kV3, {182, 177}, {19, 17}, 6, {DriftCells::real("f102Main1Var"), clamp_to(-40, 40)},
+    {twin(1257, 1267), kLitAboveZero, {182, 177}, {19, 17}, 6, {DriftCells::real("f102Main1Var"), clamp_to(-40, 40)},
      {{31, 258, -40}, {32, 89, -20}, {182, 12, 0}, {329, 95, 20}, {324, 264, 40}}},
 };
 using Drift = Instrument<&g_drif_deg, 1256, 0x3, LitFaces<kDriftFace, &g_drif_deg>,
@@ -166,9 +163,9 @@ using SkeCells = CellTable<kSkeCells>;
 constexpr LitFaceRow kSkeFace[] = {{&g_night, 1125}};
 constexpr LitPlateRow kSkePlate[] = {{&g_night, 1122, 1126, {128, 37}}};
 constexpr PointerSliderRow kSkePointer[] = {
-    {twin(1123, 1127), kV3, {127, 168}, constant(1.0), 0, {SkeCells::real("f023MainVar")}, 60},
+    {twin(1123, 1127), kLitAboveZero, {127, 168}, constant(1.0), 0, {SkeCells::real("f023MainVar")}, 60},
 };
-constexpr FlagRow kSkeLamp[] = {{twin(1124, 1128), kV3, {128, 137}, flag_on(SkeCells::real("b023MainVar"))}};
+constexpr FlagRow kSkeLamp[] = {{twin(1124, 1128), kLitAboveZero, {128, 137}, flag_on(SkeCells::real("b023MainVar"))}};
 using Ske = Instrument<&g_ske_range, 1121, 0x3, LitFaces<kSkeFace, &g_ske_range>, LitPlates<kSkePlate, &g_ske_range>,
                        PointerSliders<kSkePointer, &g_ske_range, Pairing::kDayParent>,
                        Flags<kSkeLamp, &g_ske_range, Pairing::kDayParent>>;
@@ -178,20 +175,20 @@ using SarCells = CellTable<kSarCells>;
 constexpr LitFaceRow kSarFace[] = {{&g_night, 1254}};
 constexpr FlagRow kSarLamp[] = {{single(1253, 0x83), kNoRule, {133, 25}, flag_on(SarCells::real("b105MainVar"))}};
 constexpr PointerSliderRow kSarPointer[] = {
-    {twin(1252, 1255), kV3, {176, 130}, {SarCells::real("f105MainVar")}, 60, constant(1.0), 0},
+    {twin(1252, 1255), kLitAboveZero, {176, 130}, {SarCells::real("f105MainVar")}, 60, constant(1.0), 0},
 };
 using Sar = Instrument<&g_sar, 1251, 0x3, LitFaces<kSarFace, &g_sar>, Flags<kSarLamp, &g_sar, Pairing::kSingle>,
                        PointerSliders<kSarPointer, &g_sar, Pairing::kDayParent>>;
 
 }  // namespace
 
-GaugeHeader g_ark = kv::gauge_header("ark", Ark1::Gauge::root, 341, kNoAreas.data(), kConnectOn14<Ark1::Cells>);
-GaugeHeader g_ark2 = kv::gauge_header("ark2", Ark2::Gauge::root, 341, kNoAreas.data(), kConnectOn14<Ark2::Cells>);
+GaugeHeader g_ark = kv::gauge_header("ark", Ark1::Gauge::root, 341, kNoAreas.data(), kConnectWhenConnected<Ark1::Cells>);
+GaugeHeader g_ark2 = kv::gauge_header("ark2", Ark2::Gauge::root, 341, kNoAreas.data(), kConnectWhenConnected<Ark2::Cells>);
 GaugeHeader g_ark_double =
-    kv::gauge_header("ark_double", ArkDouble::root, 290, kNoAreas.data(), kConnectOn14<ArkDoubleCells>);
-GaugeHeader g_npp = kv::gauge_header("npp", Npp::root, 400, kNoAreas.data(), kConnectOn14<NppCells>);
-GaugeHeader g_drif_deg = kv::gauge_header("drif_deg", Drift::root, 361, kNoAreas.data(), kConnectOn14<DriftCells>);
-GaugeHeader g_ske_range = kv::gauge_header("ske_range", Ske::root, 364, kNoAreas.data(), kConnectOn14<SkeCells>);
-GaugeHeader g_sar = kv::gauge_header("sar", Sar::root, 360, kNoAreas.data(), kConnectOn14<SarCells>);
+    kv::gauge_header("ark_double", ArkDouble::root, 290, kNoAreas.data(), kConnectWhenConnected<ArkDoubleCells>);
+GaugeHeader g_npp = kv::gauge_header("npp", Npp::root, 400, kNoAreas.data(), kConnectWhenConnected<NppCells>);
+GaugeHeader g_drif_deg = kv::gauge_header("drif_deg", Drift::root, 361, kNoAreas.data(), kConnectWhenConnected<DriftCells>);
+GaugeHeader g_ske_range = kv::gauge_header("ske_range", Ske::root, 364, kNoAreas.data(), kConnectWhenConnected<SkeCells>);
+GaugeHeader g_sar = kv::gauge_header("sar", Sar::root, 360, kNoAreas.data(), kConnectWhenConnected<SarCells>);
 
 }  // namespace kvvc

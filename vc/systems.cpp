@@ -5,8 +5,6 @@
 namespace kvvc {
 namespace {
 
-constexpr LitRule kV3 = lit_at_night(&g_night);
-
 // --------------------------------------------------------------- trims
 
 constexpr CellGroup kTrimElevCells[] = {named("fElevatorTrimVar")};
@@ -19,18 +17,18 @@ using TrimAilCells = CellTable<kTrimAilCells>;
 // Faces and lit faces of the trim indicators carry 0x7.
 constexpr LitFaceRow kTrimElevFace[] = {{&g_night, 1223, {0, 0}, 0x7}};
 constexpr ShapedNeedleRow kTrimElevNeedle[] = {
-    {twin(1222, 1224), kV3, {133, 133}, {70, 23}, 0, {TrimElevCells::real("fElevatorTrimVar"), clamp_to(-25, 25)},
+    {twin(1222, 1224), kLitAboveZero, {133, 133}, {70, 23}, 0, {TrimElevCells::real("fElevatorTrimVar"), clamp_to(-25, 25)},
      {{82, 242, -25}, {43, 210, -10}, {17, 158, -5}, {14, 132, 0}, {17, 106, 5}, {45, 52, 10}, {85, 25, 25}}},
 };
 constexpr LitFaceRow kTrimRullFace[] = {{&g_night, 1227, {0, 0}, 0x7}};
 constexpr ShapedNeedleRow kTrimRullNeedle[] = {
-    {twin(1226, 1228, 0x7, 0x7), kV3, {120, 120}, {63, 21}, 0,
+    {twin(1226, 1228, 0x7, 0x7), kLitAboveZero, {120, 120}, {63, 21}, 0,
      {TrimRullCells::real("fRudderTrimVar"), clamp_to(-25, 25)},
      {{25, 67, -10}, {67, 28, -5}, {122, 15, 0}, {176, 30, 5}, {216, 68, 10}}},
 };
 constexpr LitFaceRow kTrimAilFace[] = {{&g_night, 1301, {0, 0}, 0x7}};
 constexpr ShapedNeedleRow kTrimAilNeedle[] = {
-    {twin(1302, 1302), kV3, {132, 133}, {115, 18}, 0, {TrimAilCells::real("fAileronTrimVar"), clamp_to(-30, 30)},
+    {twin(1302, 1302), kLitAboveZero, {132, 133}, {115, 18}, 0, {TrimAilCells::real("fAileronTrimVar"), clamp_to(-30, 30)},
      {{208, 39, -20}, {239, 76, -10}, {273, 133, 0}, {239, 191, 10}, {205, 229, 20}}},
 };
 using TrimElev = Instrument<&g_trim_elev, 1221, 0x7, LitFaces<kTrimElevFace, &g_trim_elev>,
@@ -46,7 +44,7 @@ constexpr CellGroup kElevatorCells[] = {named("f022MainVar"), named("b022Main1Va
 using ElevatorCells = CellTable<kElevatorCells>;
 constexpr LitFaceRow kElevatorFace[] = {{&g_night, 1100}};
 constexpr PointerSliderRow kElevatorPointer[] = {
-    {twin(1097, 1101), kV3, {153, 134}, {ElevatorCells::real("f022MainVar")}, 40, constant(1.0), 0},
+    {twin(1097, 1101), kLitAboveZero, {153, 134}, {ElevatorCells::real("f022MainVar")}, 40, constant(1.0), 0},
 };
 constexpr FlagRow kElevatorLamps[] = {
     {single(1099, 0x87), kNoRule, {180, 238}, flag_on(ElevatorCells::real("b022Main2Var"))},
@@ -62,7 +60,7 @@ constexpr CellGroup kFlapsCells[] = {named("f070MainVar")};
 using FlapsCells = CellTable<kFlapsCells>;
 constexpr LitFaceRow kFlapsFace[] = {{&g_night, 1104}};
 constexpr ShapedNeedleRow kFlapsNeedle[] = {
-    {twin(1103, 1105), kV3, {169, 164}, {57, 18}, 6, {FlapsCells::real("f070MainVar")},
+    {twin(1103, 1105), kLitAboveZero, {169, 164}, {57, 18}, 6, {FlapsCells::real("f070MainVar")},
      {{155, 36, 0}, {195, 29, 10}, {239, 50, 20}, {272, 81, 30}, {290, 117, 40}, {299, 165, 50}, {288, 211, 60},
       {269, 247, 70}, {234, 275, 80}, {189, 293, 90}, {146, 294, 100}}},
 };
@@ -84,10 +82,10 @@ constexpr TextChoice kSystems[] = {
 };
 constexpr LitFaceRow kPgsFace[] = {{&g_night, 1242}};
 constexpr ChoiceNeedleRow kPgsNeedle[] = {
-    {twin(1234, 1243), kV3, {192, 189}, {58, 12}, 6,
+    {twin(1234, 1243), kLitAboveZero, {192, 189}, {58, 12}, 6,
      {{354, 248, 0}, {156, 358, 1}, {16, 187, 2}, {158, 19, 3}, {352, 127, 4}}},
 };
-constexpr ChoiceLabelRow kPgsLabel[] = {{twin(1235, 1244), kV3, {0, 0}}};
+constexpr ChoiceLabelRow kPgsLabel[] = {{twin(1235, 1244), kLitAboveZero, {0, 0}}};
 using Pgs = Instrument<&g_pgs, 1233, 0x3, LitFaces<kPgsFace, &g_pgs>,
                        ChoiceNeedles<kPgsNeedle, &g_pgs, Pairing::kLitParent, kSystems>,
                        ChoiceLabels<kPgsLabel, &g_pgs, Pairing::kDayParent, kSystems>>;
@@ -103,10 +101,10 @@ constexpr Dial kTwelve = {{170, 64, 0}, {278, 171, 3}, {171, 276, 6}, {63, 171, 
 constexpr Dial kSixty = {{170, 64, 0}, {278, 171, 15}, {171, 276, 30}, {63, 171, 45}};
 constexpr LitFaceRow kClockFace[] = {{&g_night, 1079}};
 constexpr ShapedNeedleRow kClockHands[] = {
-    {twin(1076, 1083), kV3, {170, 170}, {-78, 9}, 0, {ClockCells::real("f015Main4Var")}, kTwelve},
-    {twin(1073, 1080), kV3, {170, 170}, {15, 16}, 0, {ClockCells::real("f015Main1Var")}, kTwelve},
-    {twin(1074, 1081), kV3, {170, 170}, {12, 13}, 0, {ClockCells::real("f015Main2Var")}, kSixty},
-    {twin(1075, 1082), kV3, {170, 170}, {57, 10}, 0, {ClockCells::real("f015Main3Var")}, kSixty},
+    {twin(1076, 1083), kLitAboveZero, {170, 170}, {-78, 9}, 0, {ClockCells::real("f015Main4Var")}, kTwelve},
+    {twin(1073, 1080), kLitAboveZero, {170, 170}, {15, 16}, 0, {ClockCells::real("f015Main1Var")}, kTwelve},
+    {twin(1074, 1081), kLitAboveZero, {170, 170}, {12, 13}, 0, {ClockCells::real("f015Main2Var")}, kSixty},
+    {twin(1075, 1082), kLitAboveZero, {170, 170}, {57, 10}, 0, {ClockCells::real("f015Main3Var")}, kSixty},
 };
 using Clock = Instrument<&g_clock, 1072, 0x3, LitFaces<kClockFace, &g_clock>,
                          ShapedNeedles<kClockHands, &g_clock, Pairing::kLitParent>>;
@@ -117,12 +115,12 @@ using Clock2Cells = CellTable<kClock2Cells>;
 constexpr Dial kClock2Minutes = {{171, 50, 0}, {292, 171, 15}, {171, 293, 30}, {46, 171, 45}};
 constexpr LitFaceRow kClock2Face[] = {{&g_night, 1091}};
 constexpr ShapedNeedleRow kClock2Hands[] = {
-    {twin(1090, 1095), kV3, {107, 171}, {12, 12}, 0, {Clock2Cells::real("f109Main4Var")},
+    {twin(1090, 1095), kLitAboveZero, {107, 171}, {12, 12}, 0, {Clock2Cells::real("f109Main4Var")},
      {{107, 114, 0}, {157, 199, 5}, {56, 197, 10}}},
-    {twin(1087, 1092), kV3, {172, 171}, {14, 27}, 0, {Clock2Cells::real("f109Main1Var")},
+    {twin(1087, 1092), kLitAboveZero, {172, 171}, {14, 27}, 0, {Clock2Cells::real("f109Main1Var")},
      {{171, 50, 0}, {292, 171, 3}, {171, 293, 6}, {46, 171, 9}}},
-    {twin(1088, 1093), kV3, {172, 171}, {12, 13}, 0, {Clock2Cells::real("f109Main2Var")}, kClock2Minutes},
-    {twin(1089, 1094), kV3, {172, 171}, {51, 10}, 0, {Clock2Cells::real("f109Main3Var")}, kClock2Minutes},
+    {twin(1088, 1093), kLitAboveZero, {172, 171}, {12, 13}, 0, {Clock2Cells::real("f109Main2Var")}, kClock2Minutes},
+    {twin(1089, 1094), kLitAboveZero, {172, 171}, {51, 10}, 0, {Clock2Cells::real("f109Main3Var")}, kClock2Minutes},
 };
 using Clock2 = Instrument<&g_clock2, 1086, 0x3, LitFaces<kClock2Face, &g_clock2>,
                           ShapedNeedles<kClock2Hands, &g_clock2, Pairing::kLitParent>>;
@@ -130,15 +128,15 @@ using Clock2 = Instrument<&g_clock2, 1086, 0x3, LitFaces<kClock2Face, &g_clock2>
 }  // namespace
 
 GaugeHeader g_trim_elev =
-    kv::gauge_header("trim_elev", TrimElev::root, 265, kNoAreas.data(), kConnectOn14<TrimElevCells>);
+    kv::gauge_header("trim_elev", TrimElev::root, 265, kNoAreas.data(), kConnectWhenConnected<TrimElevCells>);
 GaugeHeader g_trim_rull =
-    kv::gauge_header("trim_rull", TrimRull::root, 239, kNoAreas.data(), kConnectOn14<TrimRullCells>);
-GaugeHeader g_trim_ail = kv::gauge_header("trim_ail", TrimAil::root, 265, kNoAreas.data(), kConnectOn14<TrimAilCells>);
+    kv::gauge_header("trim_rull", TrimRull::root, 239, kNoAreas.data(), kConnectWhenConnected<TrimRullCells>);
+GaugeHeader g_trim_ail = kv::gauge_header("trim_ail", TrimAil::root, 265, kNoAreas.data(), kConnectWhenConnected<TrimAilCells>);
 GaugeHeader g_elevator =
-    kv::gauge_header("elevator", Elevator::root, 332, kNoAreas.data(), kConnectOn14<ElevatorCells>);
-GaugeHeader g_flaps = kv::gauge_header("flaps", Flaps::root, 332, kNoAreas.data(), kConnectOn14<FlapsCells>);
-GaugeHeader g_pgs = kv::gauge_header("pgs", Pgs::root, 382, kNoAreas.data(), kConnectOn14<PgsCells>);
-GaugeHeader g_clock = kv::gauge_header("clock", Clock::root, 258, kNoAreas.data(), kConnectOn14<ClockCells>);
-GaugeHeader g_clock2 = kv::gauge_header("clock2", Clock2::root, 344, kNoAreas.data(), kConnectOn14<Clock2Cells>);
+    kv::gauge_header("elevator", Elevator::root, 332, kNoAreas.data(), kConnectWhenConnected<ElevatorCells>);
+GaugeHeader g_flaps = kv::gauge_header("flaps", Flaps::root, 332, kNoAreas.data(), kConnectWhenConnected<FlapsCells>);
+GaugeHeader g_pgs = kv::gauge_header("pgs", Pgs::root, 382, kNoAreas.data(), kConnectWhenConnected<PgsCells>);
+GaugeHeader g_clock = kv::gauge_header("clock", Clock::root, 258, kNoAreas.data(), kConnectWhenConnected<ClockCells>);
+GaugeHeader g_clock2 = kv::gauge_header("clock2", Clock2::root, 344, kNoAreas.data(), kConnectWhenConnected<Clock2Cells>);
 
 }  // namespace kvvc

@@ -37,14 +37,15 @@ extern GaugeHeader g_lamp24, g_lamp28, g_lamp29_1, g_lamp29_2, g_lamp29_3, g_lam
 // The lighting level for gauges whose connect list does not hold it: named
 // from the start, it connects on first use.
 inline constinit kv::IntCell g_night{"iNightVar"};
+// The two lighting rules of twins on that level: lit at level 1 only (every
+// other level shows the day twin), and lit at any level above 0.
+inline constexpr LitRule kLitAtOne = lit_at_one(&g_night);
+inline constexpr LitRule kLitAboveZero = lit_at_night(&g_night);
 
-// A gauge callback that runs the table's connect routine on the services given.
-template <class Cells, int32_t... Services>
-void KV_CALL connect_on(GaugeHeader*, int32_t service, uint32_t) {
-    if ((false || ... || (service == Services))) Cells::connect();
-}
+// The instruments' gauge callback: the table's connect routine whenever the
+// gauge is connected.
 template <class Cells>
-constexpr kv::GaugeCallback kConnectOn14 = connect_on<Cells, kv::kServiceConnected>;
+constexpr kv::GaugeCallback kConnectWhenConnected = services<ConnectWhenConnected<&Cells::connect>>;
 
 // An instrument: its day face at 0, 0 as the root, the families' elements as
 // its children in drawing order.

@@ -24,12 +24,11 @@ struct WheelGauge {
         kv::static_image(Bitmap, 0, 0, kv::kHidden | 0x3, &gauge, icon_list);
     static constinit inline kv::RootList root = {&background.header, nullptr};
 
-    static void KV_CALL callback(GaugeHeader*, int32_t service, uint32_t) {
-        if (service == kv::kServiceConnected) lighting.connect("bWheelNightVar");
-    }
+    static void connect_lighting() { lighting.connect("bWheelNightVar"); }
 };
 template <const char* const& N, uint32_t B>
-GaugeHeader WheelGauge<N, B>::gauge = kv::gauge_header(N, root, 790, nullptr, callback);
+GaugeHeader WheelGauge<N, B>::gauge =
+    kv::gauge_header(N, root, 790, nullptr, services<ConnectWhenConnected<&WheelGauge<N, B>::connect_lighting>>);
 
 constexpr const char* kMainName = "Main";
 constexpr const char* kRightName = "Right";

@@ -1,0 +1,235 @@
+// Rows and pictures the two main panels share: one builder per recurring
+// instrument row, taking each panel's places, cells and bitmaps as data, the
+// value shapes of their common instruments, lit-first needle pairs and faces
+// whose night art is a one-frame overlay (night faces: a static image, the
+// day art, with a one-frame child icon, the night art, drawn only at night).
+#pragma once
+
+#include <cstdint>
+
+#include "framework/controls/pictures/icons.h"
+#include "framework/controls/pictures/lit_rules.h"
+#include "framework/controls/moving/moving_images.h"
+#include "framework/controls/moving/shaped_needles.h"
+
+namespace kv::kit {
+
+// -------------------------------------------------------- needle rows
+
+// A day/lit needle pair turning about `at`, both bitmaps with their pivot at
+// `pivot`, on a dial or (without points) taking its value as the angle;
+// `gate`, where set, hides both halves while that double flag reads 0.0.
+constexpr ShapedRow pair_needle(RealCell* cell, Shape shape, uint32_t day, uint32_t lit, Point pivot, Point at,
+                                Dial dial = {}, RealCell* gate = nullptr) {
+    return {.cell = cell, .shape = shape, .day = {day, pivot}, .lit = {lit, pivot}, .at = at, .dial = dial,
+            .gate = gate};
+}
+
+// The ten-position wheel of a radio magnetic indicator, as offsets from its
+// pivot (`around(pivot, kTenPositionWheel)`).
+inline constexpr Dial kTenPositionWheel = {{-24, 0, 0}, {-17, -15, 1}, {-6, -21, 2}, {8, -20, 3},  {17, -12, 4},
+                                           {21, 0, 5},  {16, 13, 6},   {3, 21, 7},   {-9, 19, 8}, {-19, 11, 9}};
+
+// The four-position selector: two knob pictures (positions 0 and 1,
+// positions 2 and 3), day and lit, exactly one shown; all four point at the
+// position cell's value on one dial.
+struct SelectorKnob {
+    IntCell* cell;
+    Point at;
+    Point pivot;  // inside the knob's image
+    Dial dial;
+};
+inline constexpr int32_t kLowestPosition = -2147483647 - 1, kHighestPosition = 2147483647;
+// One picture of the selector, shown while the position lies in lo .. hi.
+constexpr ShapedRow selector_knob(const SelectorKnob& s, uint32_t bitmap, Look half, uint32_t flags, int32_t lo,
+                                  int32_t hi) {
+    return {.cell = nullptr, .shape = kAsRead, .day = {bitmap, s.pivot}, .at = s.at, .dial = s.dial, .flags = flags,
+            .look = half, .band = {s.cell, lo, hi}, .int_cell = s.cell};
+}
+// The first picture (day, positions 0 and 1) and the three drawn over it.
+constexpr ShapedRow selector_low_day(const SelectorKnob& s, uint32_t bitmap) {
+    return selector_knob(s, bitmap, kDayHalf, 0x83, kLowestPosition, 1);
+}
+constexpr ShapedRow selector_high_day(const SelectorKnob& s, uint32_t bitmap) {
+    return selector_knob(s, bitmap, kDayHalf, 0x83, 2, kHighestPosition);
+}
+constexpr ShapedRow selector_low_lit(const SelectorKnob& s, uint32_t bitmap) {
+    return selector_knob(s, bitmap, kLitHalf, 0x87, kLowestPosition, 1);
+}
+constexpr ShapedRow selector_high_lit(const SelectorKnob& s, uint32_t bitmap) {
+    return selector_knob(s, bitmap, kLitHalf, 0x87, 2, kHighestPosition);
+}
+
+// ------------------------------------------------ shared instruments
+
+// The instruments both main panels draw alike, each from its panel's rows
+// (places, cells, bitmaps): one family a subtree, first row carrying the rest.
+// A radio magnetic indicator on a ten-position wheel: the wheel carries its
+// face and flag (day/night faces, the flag gated), the card, the outer face and the
+// wide and thin pointers, in that order.
+struct WheelRmiRows {
+    ShapedRow wheel;
+    LitFaceRow face, flag;
+    ShapedRow card;
+    LitFaceRow outer;
+    ShapedRow wide, thin;
+};
+template <const WheelRmiRows& A, GaugeHeader* G, const Lighting& L>
+struct WheelRmi {
+    static constexpr LitFaceRow kFaces[] = {A.face, A.flag};
+    static constexpr ShapedRow kCard[] = {A.card};
+    static constexpr LitFaceRow kOuter[] = {A.outer};
+    static constexpr ShapedRow kPointers[] = {A.wide, A.thin};
+    static constinit inline auto parts = element_list<LitFaces<kFaces, G, L>, ShapedNeedles<kCard, G, L>,
+                                                      LitFaces<kOuter, G, L>, ShapedNeedles<kPointers, G, L>>();
+    static constexpr ShapedRow kWheel[] = {carrying(A.wheel, parts.data())};
+    static constexpr auto elements() { return ShapedNeedles<kWheel, G, L>::elements(); }
+};
+
+// A radio magnetic indicator of a card and three pointers drawn over it.
+struct CardRmiRows {
+    ShapedRow card;
+    ShapedRow pointers[3];
+};
+template <const CardRmiRows& A, GaugeHeader* G, const Lighting& L>
+struct CardRmi {
+    static constexpr ShapedRow kPointers[] = {A.pointers[0], A.pointers[1], A.pointers[2]};
+    static constinit inline auto parts = element_list<ShapedNeedles<kPointers, G, L>>();
+    static constexpr ShapedRow kCard[] = {carrying(A.card, parts.data())};
+    static constexpr auto elements() { return ShapedNeedles<kCard, G, L>::elements(); }
+};
+
+// The altimeter: the pressure units drum carries the tens, hundreds and
+// thousands drums, the altitude drums (hundreds, thousands, ten-thousands
+// symbol) and the pointer.
+struct AltimeterRows {
+    MovingRow pressure[4];  // units, tens, hundreds, thousands
+    MovingRow altitude[3];  // hundreds, thousands, ten thousands
+    ShapedRow pointer;
+};
+template <const AltimeterRows& A, GaugeHeader* G, const Lighting& L>
+struct Altimeters {
+    static constexpr MovingRow kDrums[] = {A.pressure[1], A.pressure[2], A.pressure[3],
+                                           A.altitude[0], A.altitude[1], A.altitude[2]};
+    static constexpr ShapedRow kPointer[] = {A.pointer};
+    static constinit inline auto parts = element_list<MovingImages<kDrums, G, L>, ShapedNeedles<kPointer, G, L>>();
+    static constexpr MovingRow kUnits[] = {carrying(A.pressure[0], parts.data())};
+    static constexpr auto elements() { return MovingImages<kUnits, G, L>::elements(); }
+};
+
+// The radar altimeter: its flag carries the index (a single needle) and the
+// pointer pair.
+struct RadarAltimeterRows {
+    LightRow flag;
+    ShapedRow index, pointer;
+};
+template <const RadarAltimeterRows& A, GaugeHeader* G, const Lighting& L>
+struct RadarAltimeters {
+    static constexpr ShapedRow kIndex[] = {A.index};
+    static constexpr ShapedRow kPointer[] = {A.pointer};
+    static constinit inline auto parts =
+        element_list<ShapedNeedles<kIndex, G, L, false>, ShapedNeedles<kPointer, G, L>>();
+    static constexpr LightRow kFlag[] = {carrying(A.flag, parts.data())};
+    static constexpr auto elements() { return WarningLights<kFlag, G, L>::elements(); }
+};
+
+// ------------------------------------------------------- value shapes
+
+// Altimeter: A = altitude in feet, P = pressure in hundredths of inHg.
+// The hundreds drum, the thousands drum, the ten-thousands symbol strip
+// (blank, minus, digits) and the pointer (one turn per 1000 feet).
+inline constexpr Shape kAltitudeHundreds = {.lo = 0, .mod = 1000, .scale = 0.01};
+inline constexpr Shape kAltitudeThousands = {.lo = 0, .mod = 10000, .scale = 0.001, .floored = true};
+inline constexpr Shape kAltitudeSymbol = {.lo = 0, .scale = 0.0001, .floored = true, .symbol = true};
+inline constexpr Shape kAltitudePointer = {.mod = 1000, .floor_mod = true, .scale = 0.36, .offset = -90};
+// The pressure as a tooltip shows it: whole hundredths, in inHg.
+inline constexpr Shape kPressureInHg = {.floored = true, .post = 0.01};
+// Airspeed: the short needle covers 0 to 600 knots, the long one turns once
+// per 100.
+inline constexpr Shape kAirspeedRange = {.lo = 0, .hi = 600};
+inline constexpr Shape kAirspeedHundreds = {.lo = 0, .hi = 600, .mod = 100};
+inline constexpr Shape kRadarRange = {.lo = 0, .hi = 5000};
+inline constexpr Shape kVerticalSpeedRange = {.lo = -6000, .hi = 6000};
+
+// ------------------------------------------------------ lit-first pairs
+
+// Needle pairs whose lit half is the parent and the day half its only child,
+// carrying the row's `below`. Only one of the two shows at a time, so the
+// picture is that of ShapedNeedles; the records are the same but for order.
+template <const auto& R, class Derived, class Bound_>
+struct LitFirstRecords : Family<R> {
+    static constinit inline std::array<Bound_, std::size(R)> day = per_row<Bound_>(
+        R, [](const auto& r, size_t i) { return Derived::make(r, i, Half::kDay, r.below); });
+    static constinit inline std::array<std::array<ElementHeader*, 2>, std::size(R)> day_lists =
+        per_row<std::array<ElementHeader*, 2>>(R, [](const auto&, size_t i) {
+            return std::array<ElementHeader*, 2>{&day[i].record.header, nullptr};
+        });
+    static constinit inline std::array<Bound_, std::size(R)> first = per_row<Bound_>(
+        R, [](const auto& r, size_t i) { return Derived::make(r, i, Half::kLit, day_lists[i].data()); });
+    static constexpr auto elements() { return headers(first); }
+};
+template <const auto& R, GaugeHeader* G, const Lighting& L>
+struct LitFirstNeedles : LitFirstRecords<R, LitFirstNeedles<R, G, L>, Bound<NeedleElement, ShapedData>> {
+    static constexpr Bound<NeedleElement, ShapedData> make(const ShapedRow& r, size_t i, Half h,
+                                                           ElementHeader** children) {
+        return ShapedNeedles<R, G, L>::make(r, i, h, children);
+    }
+};
+
+// ---------------------------------------------------------------- night faces
+
+// A face: its day art as a static image and its night art as the static's
+// only child, a one-frame icon drawn while the lighting is at night (also
+// nothing while the lighting cell cannot be connected). `below` hangs under
+// the night icon.
+struct NightFaceRow {
+    uint32_t day, night;
+    Point at;
+    uint32_t day_flags = 0x3, night_flags = 0x7;
+    ElementHeader** below = nullptr;
+};
+template <const auto& R, GaugeHeader* G, const Lighting& L>
+struct NightFaces : Family<R> {
+    static constexpr size_t N = std::size(R);
+    static constinit inline std::array<IconElement, N> night =
+        per_row<IconElement>(R, [](const NightFaceRow& r, size_t) {
+            return icon(r.night, r.at.x, r.at.y, 1, r.night_flags, night_only_frame<L>, G, r.below);
+        });
+    static constinit inline std::array<std::array<ElementHeader*, 2>, N> night_lists =
+        per_row<std::array<ElementHeader*, 2>>(R, [](const NightFaceRow&, size_t i) {
+            return std::array<ElementHeader*, 2>{&night[i].header, nullptr};
+        });
+    static constinit inline std::array<StaticImageElement, N> records =
+        per_row<StaticImageElement>(R, [](const NightFaceRow& r, size_t i) {
+            return static_image(r.day, r.at.x, r.at.y, r.day_flags, G, night_lists[i].data());
+        });
+    static constexpr auto elements() {
+        std::array<ElementHeader*, N> out{};
+        for (size_t i = 0; i < N; ++i) out[i] = &records[i].header;
+        return out;
+    }
+};
+
+// ---------------------------------------------------------- lit marks
+
+// A one-frame picture that always shows, self-lit at night.
+template <const Lighting& L>
+double KV_CALL lit_mark_frame(ElementHeader* e) {
+    apply_look(e, kSelfLitAtNight, is_night<L>());
+    return 0.0;
+}
+template <const auto& R, GaugeHeader* G, const Lighting& L>
+struct LitMarks : Family<R> {
+    static constexpr size_t N = std::size(R);
+    static constinit inline std::array<IconElement, N> records =
+        per_row<IconElement>(R, [](const PictureRow& r, size_t) {
+            return icon(r.bitmap, r.at.x, r.at.y, 1, r.flags, lit_mark_frame<L>, G, r.below);
+        });
+    static constexpr auto elements() {
+        std::array<ElementHeader*, N> out{};
+        for (size_t i = 0; i < N; ++i) out[i] = &records[i].header;
+        return out;
+    }
+};
+
+}  // namespace kv::kit

@@ -1,0 +1,126 @@
+// Needles whose value is a double cell through a Shape: instrument pointers
+// on a dial table, needles whose value is their angle, step-knob faces.
+// Rows are day/lit pairs or single pictures with their own look.
+#pragma once
+
+#include "framework/controls/pictures/lit_rules.h"
+#include "framework/controls/moving/needles.h"
+#include "framework/controls/core/shapes.h"
+
+namespace kv::kit {
+
+// A needle shown only while an integer cell lies in lo .. hi (a selector
+// position, an indicator mode); with `needs_cell`, also hidden while that
+// cell cannot be connected (which otherwise reads 0).
+struct Band {
+    IntCell* cell = nullptr;
+    int32_t lo = 0, hi = 0;
+    bool needs_cell = false;
+};
+inline bool outside(const Band& b) {
+    const int32_t v = b.cell->get();
+    return v < b.lo || v > b.hi || (b.needs_cell && !b.cell->connected());
+}
+
+// `gate`, where set, hides the needle while it reads 0.0 (or cannot be
+// connected), and `band` outside its range, whatever the lighting.
+struct ShapedData {
+    Source source;
+    Look look;
+    RealCell* gate;
+    Band band;
+};
+template <const Lighting& L>
+double KV_CALL shaped_needle(ElementHeader* e) {
+    const ShapedData& d = needle_data<ShapedData>(e);
+    apply_look(e, d.look, is_night<L>());
+    if (d.gate || d.band.cell) {
+        const bool off = (d.gate && d.gate->get() == 0.0) || (d.band.cell && outside(d.band));
+        if (off)
+            set_flag(e, kHidden, true);
+        else if (d.look.bit != kHidden)
+            set_flag(e, kHidden, false);  // the look left the hidden bit alone
+    }
+    return read(d.source);
+}
+
+// The same for one row known when compiling (R[I]) and one half of it: its
+// look, gate, band and source are constants.
+template <const auto& R, size_t I, const Lighting& L, Half H>
+struct ShapedRowNeedle {
+    static constexpr const auto& r = R[I];
+    static constexpr Look kLook = look_of(H, r.look);
+    struct RowShape {
+        constexpr Shape operator()() const { return R[I].shape; }
+    };
+    static constexpr bool kGated = r.gate != nullptr || r.band.cell != nullptr;
+    [[gnu::always_inline]] static void look(ElementHeader* e) { apply_look(e, kLook, is_night<L>()); }
+    [[gnu::always_inline]] static double value(ElementHeader*) {
+        if constexpr (r.int_cell != nullptr) return shaped_fixed<RowShape>(r.int_cell->get());
+        else if constexpr (r.cell != nullptr) return shaped_fixed<RowShape>(r.cell->get());
+        else return 0.0;  // no cell: the constant 0
+    }
+    [[gnu::always_inline]] static bool short_value(ElementHeader*, double& v) {
+        if constexpr (r.int_cell != nullptr) return shaped_short<RowShape>(r.int_cell->get(), v);
+        else if constexpr (r.cell != nullptr) return shaped_short<RowShape>(r.cell->get(), v);
+        else {
+            v = 0.0;  // no cell: the constant 0
+            return true;
+        }
+    }
+    [[gnu::always_inline]] static double run(ElementHeader* e) {
+        look(e);
+        if constexpr (kGated) {
+            bool off = false;
+            if constexpr (r.gate != nullptr) off = r.gate->get() == 0.0;
+            if constexpr (r.band.cell != nullptr) off = off || outside(r.band);
+            if (off)
+                set_flag(e, kHidden, true);
+            else if constexpr (kLook.bit != kHidden)
+                set_flag(e, kHidden, false);  // the look left the hidden bit alone
+        }
+        return value(e);
+    }
+    static double KV_CALL callback(ElementHeader* e) {
+        if constexpr (kGated)
+            return connected_or_cold<ShapedRowNeedle>(e, L.cell, r.int_cell != nullptr ? nullptr : r.cell,
+                                                      r.int_cell, r.gate, r.band.cell);
+        else
+            return look_then_connected<ShapedRowNeedle>(e, L.cell, r.int_cell != nullptr ? nullptr : r.cell,
+                                                        r.int_cell);
+    }
+};
+
+struct ShapedRow {
+    RealCell* cell;
+    Shape shape;
+    NeedleArt day;
+    NeedleArt lit = {};  // unused by single needles
+    Point at;            // the pivot on the panel
+    Dial dial = {};      // no points: the value is the angle
+    int32_t turn_limit = 0;
+    uint32_t flags = 0x83;  // single needles
+    Look look = kSelfLitAtNight;        // single needles
+    RealCell* gate = nullptr;
+    ElementHeader** below = nullptr;
+    Band band = {};
+    IntCell* int_cell = nullptr;  // the value's cell where it is an integer cell
+};
+
+template <const auto& R, GaugeHeader* G, const Lighting& L, bool Paired = true>
+struct ShapedNeedles : TwinRecords<Paired, R, ShapedNeedles<R, G, L, Paired>, Bound<NeedleElement, ShapedData>> {
+    using Record = Bound<NeedleElement, ShapedData>;
+    static constexpr Record make(const ShapedRow& r, size_t i, Half h, ElementHeader** children) {
+        const NeedleArt& art = h == Half::kLit ? r.lit : r.day;
+        NonlinearityPoint* table = r.dial.count ? DialTables<R>::tables[i].data() : nullptr;
+        const ElementValueCallback callback =
+            h == Half::kDay   ? row_callback<std::size(R)>([](auto k) { return &ShapedRowNeedle<R, k, L, Half::kDay>::callback; }, i)
+            : h == Half::kLit ? row_callback<std::size(R)>([](auto k) { return &ShapedRowNeedle<R, k, L, Half::kLit>::callback; }, i)
+                              : row_callback<std::size(R)>([](auto k) { return &ShapedRowNeedle<R, k, L, Half::kSingle>::callback; }, i);
+        return {needle(art.bitmap, r.at.x, r.at.y, art.pivot.x, art.pivot.y, flags_of(h, r.flags), callback, G,
+                       table, r.dial.count, r.turn_limit, children),
+                {r.int_cell ? from(r.int_cell, r.shape) : from(r.cell, r.shape), look_of(h, r.look), r.gate, r.band}};
+    }
+};
+
+}  // namespace kv::kit

@@ -1,0 +1,264 @@
+// The main panels' lighting rules and the pictures built on them.
+//
+//   day/lit pair      the day half hidden at night, the lit half (self-lit in
+//                     its image flags, and the day half's child) hidden by
+//                     day: looks kDayHalf and kLitHalf (lighting.h)
+//   self-lit at night one picture, the self-lit bit set at night: look
+//                     kSelfLitAtNight (lighting.h)
+//   day/night face    two frames, day and night art, self-lit at night
+//                     (LitFaces)
+//   level overlay     a whole-panel icon showing frame level - 1, nothing by
+//                     day (level_overlay)
+//
+// and the warning light: one frame shown while its cell is non-zero.
+// An unconnected lighting cell reads 0: day.
+//
+// Every picture family here may carry the rest of its instrument: a row's
+// `below` is the child list hung under its last element (the lit half of a
+// pair), so an instrument is its first row with the others drawn over it.
+#pragma once
+
+#include "framework/controls/pictures/icons.h"
+#include "framework/controls/core/lighting.h"
+#include "framework/controls/core/lists.h"
+
+namespace kv::kit {
+
+// Which element of a row a record is.
+enum class Half { kDay, kLit, kSingle };
+
+// The records of a family whose rows are day/lit pairs or single pictures.
+// Derived::make(row, i, half, children) makes one record with the data
+// behind it (a Bound_). Of a pair, the lit half is the day half's only child
+// and carries the row's `below`; a single picture carries it itself.
+template <const auto& R, class Derived, class Bound_, class Base = Family<R>>
+struct PairRecords : Base {
+    static constinit inline std::array<Bound_, std::size(R)> lit = per_row<Bound_>(
+        R, [](const auto& r, size_t i) { return Derived::make(r, i, Half::kLit, r.below); });
+    static constinit inline std::array<std::array<ElementHeader*, 2>, std::size(R)> lit_lists =
+        per_row<std::array<ElementHeader*, 2>>(R, [](const auto&, size_t i) {
+            return std::array<ElementHeader*, 2>{&lit[i].record.header, nullptr};
+        });
+    static constinit inline std::array<Bound_, std::size(R)> first = per_row<Bound_>(
+        R, [](const auto& r, size_t i) { return Derived::make(r, i, Half::kDay, lit_lists[i].data()); });
+    static constexpr auto elements() { return headers(first); }
+};
+template <const auto& R, class Derived, class Bound_, class Base = Family<R>>
+struct SingleRecords : Base {
+    static constinit inline std::array<Bound_, std::size(R)> first = per_row<Bound_>(
+        R, [](const auto& r, size_t i) { return Derived::make(r, i, Half::kSingle, r.below); });
+    static constexpr auto elements() { return headers(first); }
+};
+template <bool Paired, const auto& R, class Derived, class Bound_>
+using TwinRecords = std::conditional_t<Paired, PairRecords<R, Derived, Bound_>, SingleRecords<R, Derived, Bound_>>;
+
+// A row with the rest of its instrument hung under it.
+template <class Row>
+constexpr Row carrying(Row row, ElementHeader** rest) {
+    row.below = rest;
+    return row;
+}
+
+// The look and the image flags of a record by its half; a single picture
+// takes its row's.
+constexpr Look look_of(Half h, Look single) {
+    return h == Half::kDay ? kDayHalf : (h == Half::kLit ? kLitHalf : single);
+}
+constexpr uint32_t flags_of(Half h, uint32_t single, uint32_t day = 0x83, uint32_t lit = 0x87) {
+    return h == Half::kDay ? day : (h == Half::kLit ? lit : single);
+}
+
+// ------------------------------------------------------- the level overlay
+
+// The overlay's frame: level - 1, the last frame above the top level,
+// nothing at level 0 or below.
+template <const Lighting& L, int32_t Frames>
+double KV_CALL level_overlay_frame(ElementHeader*) {
+    const int32_t level = L.cell->get();
+    if (level <= 0) return -1.0;
+    return level >= Frames ? Frames - 1 : level - 1;
+}
+template <const Lighting& L, int32_t Frames>
+constexpr IconElement level_overlay(uint32_t bitmap, GaugeHeader* g, ElementHeader** children) {
+    return icon(bitmap, 0, 0, Frames, 0x7, level_overlay_frame<L, Frames>, g, children);
+}
+
+// ---------------------------------------------------------- day/night faces
+
+// Faces: two frames, day and night art, self-lit at night. A face with a
+// `gate` (a double flag cell) draws nothing while the gate reads 0.0 or
+// cannot be connected.
+struct FaceData {
+    RealCell* gate;
+};
+template <const Lighting& L>
+double KV_CALL gated_face_frame(ElementHeader* e) {
+    const double frame = day_night_frame<L>(e);
+    return icon_data<FaceData>(e).gate->get() != 0.0 ? frame : -1.0;
+}
+struct LitFaceRow {
+    uint32_t bitmap;
+    Point at;
+    uint32_t flags = 0x83;
+    ElementHeader** below = nullptr;
+    RealCell* gate = nullptr;
+};
+template <const auto& R, GaugeHeader* G, const Lighting& L>
+struct LitFaces : IconRecords<R, LitFaces<R, G, L>, FaceData> {
+    static constexpr IconElement icon_of(const LitFaceRow& r) {
+        return icon(r.bitmap, r.at.x, r.at.y, 2, r.flags, r.gate ? gated_face_frame<L> : day_night_frame<L>, G,
+                    r.below);
+    }
+    static constexpr FaceData data_of(const LitFaceRow& r) { return {r.gate}; }
+};
+
+// ------------------------------------------------------ warning lights
+
+// One frame shown while the cell is non-zero; nothing while it is 0 or
+// cannot be connected. `look` is kNoLook for lights whose image flags are
+// self-lit already, kSelfLitAtNight for flags that light up at night; pairs are
+// day/lit pairs.
+// A light without a cell never shows and looks nothing up.
+struct LightData {
+    IntCell* cell;
+    Look look;
+};
+template <const Lighting& L>
+double KV_CALL light_frame(ElementHeader* e) {
+    const LightData& d = icon_data<LightData>(e);
+    if (d.look.bit) apply_look(e, d.look, is_night<L>());
+    return d.cell && d.cell->get() != 0 ? 0.0 : -1.0;
+}
+struct LightRow {
+    IntCell* cell;
+    uint32_t bitmap;
+    Point at;
+    uint32_t flags = 0x7;
+    Look look = kNoLook;
+    ElementHeader** below = nullptr;
+    uint32_t lit = 0;  // the lit twin of a pair
+    uint32_t day_flags = 0x83, lit_flags = 0x87;  // the halves of a pair
+};
+template <const auto& R, GaugeHeader* G, const Lighting& L, bool Paired = false>
+struct WarningLights : TwinRecords<Paired, R, WarningLights<R, G, L, Paired>, Bound<IconElement, LightData>> {
+    static constexpr Bound<IconElement, LightData> make(const LightRow& r, size_t, Half h, ElementHeader** children) {
+        return {icon(h == Half::kLit ? r.lit : r.bitmap, r.at.x, r.at.y, 1,
+                     flags_of(h, r.flags, r.day_flags, r.lit_flags), light_frame<L>, G, children),
+                {r.cell, look_of(h, r.look)}};
+    }
+};
+
+// --------------------------------------------------- position pictures
+
+// Two-position switch pictures as day/lit pairs: frame 1 while the cell is
+// non-zero, else 0 (also when it cannot be connected). The data is a light's.
+template <const Lighting& L>
+double KV_CALL pair_position_frame(ElementHeader* e) {
+    const LightData& d = icon_data<LightData>(e);
+    apply_look(e, d.look, is_night<L>());
+    return d.cell->get() != 0 ? 1.0 : 0.0;
+}
+struct PositionRow {
+    IntCell* cell;
+    uint32_t day, lit;
+    Point at;
+    uint32_t day_flags = 0x3, lit_flags = 0x7;
+    ElementHeader** below = nullptr;
+};
+template <const auto& R, GaugeHeader* G, const Lighting& L>
+struct PositionPairs : PairRecords<R, PositionPairs<R, G, L>, Bound<IconElement, LightData>> {
+    static constexpr Bound<IconElement, LightData> make(const PositionRow& r, size_t, Half h,
+                                                           ElementHeader** children) {
+        return {icon(h == Half::kLit ? r.lit : r.day, r.at.x, r.at.y, 2, flags_of(h, 0, r.day_flags, r.lit_flags),
+                     pair_position_frame<L>, G, children),
+                {r.cell, look_of(h, kNoLook)}};
+    }
+};
+
+// ------------------------------------------------------ mode and level faces
+
+// Icons whose frame comes from an integer cell and the lighting, self-lit at
+// night: one row type, one frame rule a family.
+struct CellFrameData {
+    IntCell* cell;
+    int32_t frames;
+};
+struct CellFrameRow {
+    IntCell* cell;
+    uint32_t bitmap;
+    Point at;
+    uint32_t frames;
+    uint32_t flags = 0x83;
+    ElementHeader** below = nullptr;
+};
+template <const auto& R, GaugeHeader* G, ElementValueCallback Frame>
+struct CellFrameIcons : IconRecords<R, CellFrameIcons<R, G, Frame>, CellFrameData> {
+    static constexpr IconElement icon_of(const CellFrameRow& r) {
+        return icon(r.bitmap, r.at.x, r.at.y, r.frames, r.flags, Frame, G, r.below);
+    }
+    static constexpr CellFrameData data_of(const CellFrameRow& r) { return {r.cell, static_cast<int32_t>(r.frames)}; }
+};
+
+// A face with a day and a night frame per mode (the cell): frame 2 x mode +
+// night. A mode outside 0 .. frames / 2 - 1 shows mode 0.
+template <const Lighting& L>
+double KV_CALL mode_face_frame(ElementHeader* e) {
+    const CellFrameData& d = icon_data<CellFrameData>(e);
+    const bool night = is_night<L>();
+    apply_look(e, kSelfLitAtNight, night);
+    const int32_t m = d.cell->get();
+    return 2.0 * (static_cast<uint32_t>(m) < static_cast<uint32_t>(d.frames / 2) ? m : 0) + (night ? 1.0 : 0.0);
+}
+template <const auto& R, GaugeHeader* G, const Lighting& L>
+using ModeFaces = CellFrameIcons<R, G, mode_face_frame<L>>;
+
+// A picture with one frame per lighting level, shown while the cell is
+// non-zero: frame = level, held to 0 .. frames - 1.
+template <const Lighting& L>
+double KV_CALL level_icon_frame(ElementHeader* e) {
+    const CellFrameData& d = icon_data<CellFrameData>(e);
+    const int32_t level = L.cell->get();
+    apply_look(e, kSelfLitAtNight, night_by(level, L.test));
+    if (d.cell->get() == 0) return -1.0;
+    return level <= 0 ? 0.0 : (level >= d.frames ? d.frames - 1.0 : level);
+}
+template <const auto& R, GaugeHeader* G, const Lighting& L>
+using LevelIcons = CellFrameIcons<R, G, level_icon_frame<L>>;
+
+// ------------------------------------------------------- fixed pictures
+
+// Pictures that never change: static images, and icons without a callback
+// (the host draws their frame 0).
+struct PictureRow {
+    uint32_t bitmap;
+    Point at;
+    uint32_t flags;
+    ElementHeader** below = nullptr;
+};
+template <const auto& R, GaugeHeader* G>
+struct StaticPictures : Family<R> {
+    static constexpr size_t N = std::size(R);
+    static constinit inline std::array<StaticImageElement, N> records =
+        per_row<StaticImageElement>(R, [](const PictureRow& r, size_t) {
+            return static_image(r.bitmap, r.at.x, r.at.y, r.flags, G, r.below);
+        });
+    static constexpr auto elements() {
+        std::array<ElementHeader*, N> out{};
+        for (size_t i = 0; i < N; ++i) out[i] = &records[i].header;
+        return out;
+    }
+};
+template <const auto& R, GaugeHeader* G>
+struct FixedIcons : Family<R> {
+    static constexpr size_t N = std::size(R);
+    static constinit inline std::array<IconElement, N> records = per_row<IconElement>(R, [](const PictureRow& r, size_t) {
+        return icon(r.bitmap, r.at.x, r.at.y, 1, r.flags, nullptr, G, r.below);
+    });
+    static constexpr auto elements() {
+        std::array<ElementHeader*, N> out{};
+        for (size_t i = 0; i < N; ++i) out[i] = &records[i].header;
+        return out;
+    }
+};
+
+}  // namespace kv::kit

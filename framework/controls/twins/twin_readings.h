@@ -1,0 +1,294 @@
+// Readings: a double cell and the display arithmetic that turns it into an
+// element's value (clamp, scale, whole units, remainder, offset), as data.
+//
+//   Reading{cell, clamp_to(0, 600).remainder(100)}      fmod(clamp(v, 0, 600), 100)
+//   Reading{cell, whole_below(0.001).remainder(10)}     fmod(floor(v * 0.001), 10)
+//   Reading{cell, floored_mod(1000).times(0.36).plus(-90)}
+//   constant(1.0)                                        always 1.0
+//
+// The result is always finite: a value that is not a number, or arithmetic
+// that overflows, reads as 0.
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "framework/controls/core/remainders.h"
+#include "framework/convert.h"
+#include "framework/shared_cell.h"
+
+namespace kv::kit::twins {
+
+struct Shape {
+    static constexpr double kInf = std::numeric_limits<double>::infinity();
+    double lo = -kInf, hi = kInf;  // clamp first
+    double pre = 1.0;              // then scale
+    bool floor_pre = false;        // and round down
+    double mod = 0.0;              // remainder by `mod` (0: none)
+    bool floored = false;          // remainder of floor division (never negative) instead of fmod
+    double post = 1.0;             // then scale
+    bool floor_post = false;       // and round down
+    double offset = 0.0;           // then add
+    // Symbol drum: the shaped value c, shown as c + 2 when c >= 1, else 1 for
+    // a negative reading and 0 otherwise.
+    bool symbol = false;
+
+    constexpr Shape clamped(double a, double b) const { Shape s = *this; s.lo = a, s.hi = b; return s; }
+    constexpr Shape times(double k) const {
+        Shape s = *this;
+        (s.mod == 0.0 && !s.floor_pre ? s.pre : s.post) *= k;
+        return s;
+    }
+    constexpr Shape whole() const {
+        Shape s = *this;
+        (s.mod == 0.0 && s.post == 1.0 ? s.floor_pre : s.floor_post) = true;
+        return s;
+    }
+    constexpr Shape remainder(double m, bool floor_division = false) const {
+        Shape s = *this;
+        s.mod = m, s.floored = floor_division;
+        return s;
+    }
+    constexpr Shape plus(double k) const { Shape s = *this; s.offset += k; return s; }
+    constexpr Shape negated() const { return times(-1.0); }
+    constexpr Shape as_symbol() const { Shape s = *this; s.symbol = true; return s; }
+
+    double apply(double raw) const {
+        double v = raw < lo ? lo : raw;  // a NaN passes through and reads 0 at the end
+        v = v > hi ? hi : v;
+        v *= pre;
+        if (floor_pre) v = std::floor(v);
+        if (mod != 0.0) v = floored ? v - std::floor(v * (1.0 / mod)) * mod : std::fmod(v, mod);
+        v *= post;
+        if (floor_post) v = std::floor(v);
+        v += offset;
+        if (symbol) v = v >= 1.0 ? v + 2.0 : (raw < 0.0 ? 1.0 : 0.0);
+        return finite_or_zero(v);
+    }
+};
+
+inline constexpr Shape kAsIs = {};
+constexpr Shape clamp_to(double lo, double hi) { return kAsIs.clamped(lo, hi); }
+// floor(v * k)
+constexpr Shape whole_below(double k) { return kAsIs.times(k).whole(); }
+constexpr Shape floored_mod(double m) { return kAsIs.remainder(m, true); }
+
+// Shape::apply with the shape known when compiling (`Get{}()` returns it, a
+// lambda without captures or a small struct): the same arithmetic in the
+// same order, the steps that would leave the value as it is left out. This
+// is the whole form, for every input; apply_fixed below takes it only for the
+// inputs its short path does not cover.
+template <class Get>
+[[gnu::cold, gnu::noinline]] double apply_fixed_general(double raw) {
+    constexpr Shape S = Get{}();
+    double v = raw;
+    if constexpr (S.lo != -Shape::kInf) v = raw < S.lo ? S.lo : raw;
+    if constexpr (S.hi != Shape::kInf) v = v > S.hi ? S.hi : v;
+    if constexpr (S.pre != 1.0) v *= S.pre;
+    if constexpr (S.floor_pre) v = std::floor(v);
+    if constexpr (S.mod != 0.0) v = S.floored ? v - std::floor(v * (1.0 / S.mod)) * S.mod : remainder_of(v, S.mod);
+    if constexpr (S.post != 1.0) v *= S.post;
+    if constexpr (S.floor_post) v = std::floor(v);
+    v += S.offset;  // also for an offset of 0: -0 reads +0 as before
+    if constexpr (S.symbol) v = v >= 1.0 ? v + 2.0 : (raw < 0.0 ? 1.0 : 0.0);
+    return finite_or_zero(v);
+}
+
+// What is known, when compiling, of a value on the short path: it lies in
+// [lo, hi] (an infinite end: it may be that infinity), may be a NaN, may be
+// -0, and may be a whole number held as an int as well.
+struct Span {
+    static constexpr double kIntEnd = 2147483648.0;  // 2^31
+    double lo = -Shape::kInf, hi = Shape::kInf;
+    bool nan = true;
+    bool neg_zero = true;
+    bool whole = false;
+    constexpr bool finite() const { return !nan && lo > -Shape::kInf && hi < Shape::kInf; }
+    // In [0, 2^31): truncation is floor, and a remainder by a whole divisor is exact.
+    constexpr bool in_int() const { return !nan && lo >= 0 && hi < kIntEnd; }
+};
+// Where the short path starts: the value strictly inside the clamp's finite
+// ends, or one of them (a NaN takes the whole form).
+constexpr bool is_neg_zero(double v) { return std::bit_cast<uint64_t>(v) == uint64_t{1} << 63; }
+constexpr Span inside_clamp(const Shape& s) {
+    const bool bounded = s.lo != -Shape::kInf || s.hi != Shape::kInf;
+    const bool neg_zero = !bounded || (s.lo < 0 && s.hi > 0) || is_neg_zero(s.lo) || is_neg_zero(s.hi);
+    return {s.lo, s.hi, !bounded, neg_zero, false};
+}
+// Bounds computed as the value's arithmetic rounds them (monotonic), an
+// overflow becoming the infinity it is at run time.
+constexpr double kMaxFinite = 1.7976931348623157e308;
+constexpr double bound_product(double a, double k) {
+    const double m = a < 0 ? -a : a, n = k < 0 ? -k : k;
+    if (m == Shape::kInf || (n > 1 && m > kMaxFinite / n)) return (a < 0) != (k < 0) ? -Shape::kInf : Shape::kInf;
+    return a * k;
+}
+constexpr double bound_sum(double a, double c) {
+    if (a == Shape::kInf || a == -Shape::kInf) return a;
+    if (c > 0 && a > kMaxFinite - c) return Shape::kInf;
+    if (c < 0 && a < -kMaxFinite - c) return -Shape::kInf;
+    return a + c;
+}
+constexpr Span scaled_span(Span s, double k) {
+    if (k == 0) return {0, 0, s.nan || s.lo == -Shape::kInf || s.hi == Shape::kInf, true, false};
+    const double a = bound_product(s.lo, k), b = bound_product(s.hi, k);
+    return {k > 0 ? a : b, k > 0 ? b : a, s.nan, s.neg_zero || (k > 0 ? s.lo < 0 : s.hi >= 0), false};
+}
+// After a checked truncation: a whole number in [0, min(hi, 2^31)), never -0.
+constexpr Span whole_span(Span s) { return {0, s.hi < Span::kIntEnd ? s.hi : Span::kIntEnd, false, false, true}; }
+constexpr Span shifted_span(Span s, double c) { return {bound_sum(s.lo, c), bound_sum(s.hi, c), s.nan, false, false}; }
+
+// Whether a value the short path checks lies in [0, 2^31) (a NaN does not);
+// outside, the whole form runs. The checks known to hold (the value's span S)
+// are left out.
+template <Span S>
+[[gnu::always_inline]] inline bool in_int_range(double v) {
+    if constexpr (S.in_int()) return true;
+    else if constexpr (!S.nan && S.lo >= 0) return v < Span::kIntEnd;
+    else if constexpr (!S.nan && S.hi < Span::kIntEnd) return v >= 0;
+    else return v >= 0 && v < Span::kIntEnd;
+}
+// floor(v) on the short path, by truncation, kept as an int in i as well;
+// false where v may lie outside [0, 2^31).
+template <Span S>
+[[gnu::always_inline]] inline bool floor_in_int_range(double& v, int32_t& i) {
+    if (!in_int_range<S>(v)) [[unlikely]]
+        return false;
+    i = truncate_in_range(v);
+    v = static_cast<double>(i);
+    return true;
+}
+
+// Shape::apply with the shape known when compiling, bit for bit: inside the
+// clamp's ends (or everywhere, without a clamp) the steps run with what is
+// known of the value when compiling: a remainder and a floor of a
+// value in [0, 2^31) without the library (an int remainder where the value
+// is whole), no -0 to mend and no infinity to test where there can be none.
+// A value the short path does not cover (NaN, negative or
+// huge where a remainder or floor needs [0, 2^31)) takes the whole form.
+// The clamp's ends are constants: a value beyond one costs one move more.
+// apply_short gives the short path's value, or false where the whole form must
+// run: a caller can then leave for a whole-form copy of itself by a jump.
+template <class Get>
+[[gnu::always_inline]] inline bool apply_short(double raw, double& out) {
+    constexpr Shape S = Get{}();
+    constexpr Span s0 = inside_clamp(S);
+    double v = raw;
+    // An end itself is taken as the constant: a -0 raw at an end of 0 reads
+    // +0 there, which changes nothing but the sign of a zero that the whole
+    // form mends at its end anyway.
+    if constexpr (S.lo != -Shape::kInf)
+        if (!(raw > S.lo)) [[unlikely]] {
+            if (!(raw <= S.lo)) return false;  // NaN
+            v = S.lo;
+        }
+    if constexpr (S.hi != Shape::kInf && S.lo != -Shape::kInf) {
+        v = v < S.hi ? v : S.hi;  // a NaN was caught above: one minimum
+    } else if constexpr (S.hi != Shape::kInf) {
+        if (!(raw < S.hi)) [[unlikely]] {
+            if (!(raw >= S.hi)) return false;  // NaN
+            v = S.hi;
+        }
+    }
+    int32_t i = 0;
+    constexpr Span s1 = S.pre != 1.0 ? scaled_span(s0, S.pre) : s0;
+    if constexpr (S.pre != 1.0) v *= S.pre;
+    constexpr Span s2 = S.floor_pre ? whole_span(s1) : s1;
+    if constexpr (S.floor_pre)
+        if (!floor_in_int_range<s1>(v, i)) return false;
+    constexpr bool whole_mod = S.mod != 0.0 && !S.floored && whole_divisor(S.mod);
+    constexpr Span s3 = S.mod == 0.0 ? s2
+                        : whole_mod  ? (s2.whole ? Span{0, S.mod, false, false, true} : Span{0, S.mod, false, s2.neg_zero})
+                        : S.floored  ? Span{-S.mod, 2 * S.mod, false, s2.neg_zero}
+                                     : Span{s2.lo >= 0 ? 0 : -S.mod, s2.hi <= 0 ? 0 : S.mod,
+                                            s2.nan || s2.lo == -Shape::kInf || s2.hi == Shape::kInf,
+                                            s2.neg_zero || s2.lo < 0};
+    if constexpr (whole_mod && s2.whole) {
+        i %= static_cast<int32_t>(S.mod);
+        v = static_cast<double>(i);
+    } else if constexpr (whole_mod) {
+        if (!in_int_range<s2>(v)) [[unlikely]]
+            return false;
+        const double q = static_cast<double>(truncate_in_range(v / S.mod));
+        const double r = v - q * S.mod;
+        v = r < 0 ? r + S.mod : r;
+    } else if constexpr (S.floored) {
+        constexpr Span y = scaled_span(s2, 1.0 / S.mod);
+        const double f = v * (1.0 / S.mod);
+        if (!in_int_range<y>(f)) [[unlikely]]
+            return false;
+        v = v - static_cast<double>(truncate_in_range(f)) * S.mod;
+    } else if constexpr (S.mod != 0.0) {
+        v = std::fmod(v, S.mod);
+    }
+    constexpr Span s4 = S.post != 1.0 ? scaled_span(s3, S.post) : s3;
+    if constexpr (S.post != 1.0) v *= S.post;
+    constexpr Span s5 = S.floor_post ? whole_span(s4) : s4;
+    if constexpr (S.floor_post)
+        if (!floor_in_int_range<s4>(v, i)) return false;
+    // An offset of 0 only mends a -0.
+    constexpr Span s6 = S.offset != 0.0 || s5.neg_zero ? shifted_span(s5, S.offset) : s5;
+    if constexpr (S.offset != 0.0 || s5.neg_zero) v += S.offset;
+    constexpr Span s7 = S.symbol ? Span{0, bound_sum(s6.hi, 2) > 1 ? bound_sum(s6.hi, 2) : 1, false, false} : s6;
+    if constexpr (S.symbol) v = v >= 1.0 ? v + 2.0 : (raw < 0.0 ? 1.0 : 0.0);
+    if constexpr (s7.finite()) out = v;
+    else if constexpr (!s7.nan) out = v < Shape::kInf && v > -Shape::kInf ? v : 0.0;
+    else out = finite_or_zero(v);
+    return true;
+}
+template <class Get>
+inline double apply_fixed(double raw) {
+    double v;
+    return apply_short<Get>(raw, v) ? v : apply_fixed_general<Get>(raw);
+}
+
+struct Reading {
+    RealCell* cell = nullptr;  // null: the shape's offset alone, a constant
+    Shape shape = {};
+    double read() const { return shape.apply(cell ? cell->get() : 0.0); }
+};
+
+// read() of a reading known when compiling: `Get{}()` returns it (a lambda
+// without captures naming a row's field).
+template <class Get>
+struct ShapeOf {
+    constexpr Shape operator()() const { return Get{}().shape; }
+};
+template <class Get>
+inline double read_fixed(Get) {
+    constexpr Reading r = Get{}();
+    if constexpr (r.cell != nullptr) return apply_fixed<ShapeOf<Get>>(r.cell->get());
+    else return apply_fixed<ShapeOf<Get>>(0.0);
+}
+// The short path of read_fixed (apply_short): false where the whole form must run.
+template <class Get>
+[[gnu::always_inline]] inline bool read_short(Get, double& out) {
+    constexpr Reading r = Get{}();
+    if constexpr (r.cell != nullptr) return apply_short<ShapeOf<Get>>(r.cell->get(), out);
+    else return apply_short<ShapeOf<Get>>(0.0, out);
+}
+constexpr Reading constant(double v) { return {nullptr, kAsIs.plus(v)}; }
+
+// A flag cell and when it counts as set: an integer cell when not 0, a double
+// flag cell when not 0.0 or only at exactly 1.0. A flag with no cell is never
+// set and looks nothing up.
+struct FlagCell {
+    IntCell* integer = nullptr;
+    RealCell* real = nullptr;
+    bool exactly_one = false;
+};
+constexpr FlagCell flag_on(IntCell* c) { return {c, nullptr, false}; }
+constexpr FlagCell flag_on(RealCell* c) { return {nullptr, c, false}; }
+constexpr FlagCell flag_at_one(RealCell* c) { return {nullptr, c, true}; }
+inline constexpr FlagCell kNoFlagCell = {};
+
+inline bool flag_set(const FlagCell& f) {
+    if (f.integer) return f.integer->get() != 0;
+    if (!f.real) return false;
+    const double v = f.real->get();
+    return f.exactly_one ? v == 1.0 : (v != 0.0 && v == v);  // a NaN counts as clear
+}
+
+}  // namespace kv::kit::twins
