@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/panel/cockpit.h"
 #include "tools/panel/panel.h"
 #include "tools/panel/serve.h"
 
@@ -50,6 +51,14 @@ a point outside the gauge is refused.
                                        port unless given; the address is printed) on
                                        which the gauges of MODULE (default: every
                                        module built) are operated live
+  cockpit CONFIG [--window N|vcN] [--light 0|1|2] [--state FILE] OUT.png
+                                       draw a panel configuration as it lays out its
+                                       gauges: every window and virtual cockpit texture
+                                       on one sheet, labelled, or only [WindowN] or
+                                       [VcockpitN]; each gauge with its parameter text,
+                                       scaled to its place; the cells from a state file
+                                       (a scenario file of set and light steps); a
+                                       configuration with a problem draws nothing
   previews OUTDIR MODULE...            render every gauge at lighting levels 0 and 1 into
                                        OUTDIR/<module>/<gauge>-day.png and -night.png
                                        (and at level 2 into -night2.png for panels
@@ -177,6 +186,7 @@ int run(const std::vector<std::string>& args) {
         }
         return serve(std::vector<std::string>(args.begin() + 1, args.end()), declared);
     }
+    if (cmd == "cockpit") return cockpit_command(args);
     if (cmd == "previews") {
         need(args, 3, "previews OUTDIR MODULE...");
         previews(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
