@@ -112,9 +112,13 @@ kvhost::GaugeCatalogue module_catalogue(kvhost::Host& host) {
     };
 }
 
-Cockpit::Cockpit(kvhost::Host& host, const std::string& config_path) : host_(host) {
+Cockpit::Cockpit(kvhost::Host& host, const std::string& config_path)
+    : Cockpit(host, config_path, module_catalogue(host)) {}
+
+Cockpit::Cockpit(kvhost::Host& host, const std::string& config_path, const kvhost::GaugeCatalogue& catalogue)
+    : host_(host) {
     std::vector<std::string> problems;
-    config_ = kvhost::read_panel_config_file(config_path, module_catalogue(host), problems);
+    config_ = kvhost::read_panel_config_file(config_path, catalogue, problems);
     if (!problems.empty()) {
         std::string text;
         for (const std::string& p : problems) text += (text.empty() ? "" : "\n") + p;
@@ -152,6 +156,18 @@ cairo_surface_t* Cockpit::draw(const kvhost::PanelWindow& w, bool night) {
     }
     cairo_destroy(cr);
     return out.release();
+}
+
+std::string Cockpit::png(const kvhost::PanelWindow& w, bool night) {
+    Surface s(draw(w, night));
+    std::string out;
+    const auto append = [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    const cairo_status_t st = cairo_surface_write_to_png_stream(s.get(), append, &out);
+    if (st != CAIRO_STATUS_SUCCESS) throw std::runtime_error(std::string("cannot draw: ") + cairo_status_to_string(st));
+    return out;
 }
 
 const kvhost::PanelWindow& Cockpit::window(const std::string& name) const {

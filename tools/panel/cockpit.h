@@ -45,6 +45,8 @@ public:
     // A configuration with problems is refused whole: BadInput with every
     // problem, one a line.
     Cockpit(kvhost::Host& host, const std::string& config_path);
+    // The same with the modules `catalogue` knows (already loaded into `host`).
+    Cockpit(kvhost::Host& host, const std::string& config_path, const kvhost::GaugeCatalogue& catalogue);
 
     const kvhost::PanelConfig& config() const { return config_; }
     kvhost::Host& host() { return host_; }
@@ -58,6 +60,8 @@ public:
     cairo_surface_t* draw(const kvhost::PanelWindow& w, bool night);
     // The window `--window` names: N for [WindowNN], vcN for [VcockpitNN].
     const kvhost::PanelWindow& window(const std::string& name) const;
+    // draw() as PNG file contents.
+    std::string png(const kvhost::PanelWindow& w, bool night);
 
 private:
     kvhost::Host& host_;

@@ -47,10 +47,14 @@ a point outside the gauge is refused.
                                        (hover also prints the tooltip there)
   tooltip MODULE GAUGE X Y [SET...]    print the tooltip at X Y
   run MODULE GAUGE SCRIPT [SET...]     replay a scenario file (below)
-  serve [--port N] [MODULE...]         the workbench: a web page on 127.0.0.1 (a free
+  serve [--port N] [--config FILE] [MODULE...]
+                                       the workbench: a web page on 127.0.0.1 (a free
                                        port unless given; the address is printed) on
                                        which the gauges of MODULE (default: every
-                                       module built) are operated live
+                                       module built) are operated live, one by one or
+                                       in the cockpit view: the windows of the panel
+                                       configuration FILE (default with every module:
+                                       the sample configuration, docs/contract/panel.cfg)
   cockpit CONFIG [--window N|vcN] [--light 0|1|2] [--state FILE] OUT.png
                                        draw a panel configuration as it lays out its
                                        gauges: every window and virtual cockpit texture
@@ -184,7 +188,7 @@ int run(const std::vector<std::string>& args) {
             declared.push_back(list.substr(from, comma - from));
             from = comma + 1;
         }
-        return serve(std::vector<std::string>(args.begin() + 1, args.end()), declared);
+        return serve(std::vector<std::string>(args.begin() + 1, args.end()), declared, KORVAN_SAMPLE_CONFIG);
     }
     if (cmd == "cockpit") return cockpit_command(args);
     if (cmd == "previews") {

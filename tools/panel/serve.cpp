@@ -3,7 +3,9 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <cstdlib>
 #include <iostream>
 #include <set>
@@ -286,6 +288,243 @@ std::string Workbench::picture(const std::string& module, const std::string& gau
     return png_of(find(module, gauge), light_ > 0);
 }
 
+// --- the cockpit view ---------------------------------------------------------------
+
+namespace {
+// Window steps followed from one action at most: a panel that opens a window
+// whose gauges open it again stops here.
+constexpr size_t kMaxWindowSteps = 64;
+}  // namespace
+
+void Workbench::open_cockpit(const std::string& config_path) {
+    auto known = std::make_shared<std::map<std::string, kvhost::ModuleGauges>>();
+    const kvhost::GaugeCatalogue catalogue = [this, known](const std::string& module) -> const kvhost::ModuleGauges* {
+        const auto m = modules_.find(module);
+        if (m == modules_.end()) return nullptr;
+        auto& gauges = (*known)[module];
+        for (kvhost::Gauge* g : m->second->gauges()) {
+            const auto [w, h] = g->design_size();
+            gauges[g->name()] = {w, h};
+        }
+        return &gauges;
+    };
+    cockpit_.emplace(host_, config_path, catalogue);
+    const auto& windows = cockpit_->config().windows;
+    open_.assign(windows.size(), false);
+    window_keys_.assign(windows.size(), "");
+    window_versions_.assign(windows.size(), 0);
+    std::vector<std::pair<size_t, bool>> start;
+    for (size_t i = 0; i < windows.size(); ++i)
+        if (windows[i].vcockpit)
+            open_[i] = true;  // the model shows its textures all the time
+        else if (windows[i].visible)
+            start.push_back({i, true});
+    cockpit_follow(start);
+    cockpit_state({});
+}
+
+const kvhost::PanelWindow& Workbench::cockpit_window(const std::string& index) {
+    if (!cockpit_) throw Refused(404, "the workbench has no cockpit configuration (serve --config FILE)");
+    const auto& windows = cockpit_->config().windows;
+    if (index.empty() || index.size() > 4 || index.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoul(index) >= windows.size())
+        throw Refused(404, "no window '" + index + "'");
+    return windows[std::stoul(index)];
+}
+
+void Workbench::cockpit_follow_log(size_t from) {
+    std::vector<std::pair<size_t, bool>> queue;
+    const auto& windows = cockpit_->config().windows;
+    for (size_t k = from; k < host_.windows.size(); ++k)
+        for (size_t i = 0; i < windows.size(); ++i)
+            if (!windows[i].vcockpit && windows[i].ident == host_.windows[k].id)
+                queue.push_back({i, host_.windows[k].open});
+    if (!queue.empty()) cockpit_follow(queue);
+}
+
+void Workbench::cockpit_follow(std::vector<std::pair<size_t, bool>> queue) {
+    const auto& windows = cockpit_->config().windows;
+    for (size_t step = 0; step < queue.size() && step < kMaxWindowSteps; ++step) {
+        const auto [i, open] = queue[step];
+        if (open_[i] == open) continue;
+        open_[i] = open;
+        const size_t log = host_.windows.size();
+        for (const kvhost::PlacedGauge& p : windows[i].gauges) {
+            kvhost::Gauge& g = cockpit_->gauge(p);
+            g.set_parameter(p.parameter);
+            g.service(open ? 16 : 17);
+        }
+        for (size_t k = log; k < host_.windows.size(); ++k)
+            for (size_t j = 0; j < windows.size(); ++j)
+                if (!windows[j].vcockpit && windows[j].ident == host_.windows[k].id)
+                    queue.push_back({j, host_.windows[k].open});
+    }
+}
+
+Json Workbench::cockpit_state(const std::vector<Change>& changes) {
+    const auto& windows = cockpit_->config().windows;
+    Json list = Json::array();
+    for (size_t i = 0; i < windows.size(); ++i) {
+        const kvhost::PanelWindow& w = windows[i];
+        std::string key;
+        for (const kvhost::PlacedGauge& p : w.gauges) {
+            cockpit_->refresh(p);
+            key += scene_key(cockpit_->gauge(p).scene());
+            key += '\n';
+        }
+        key += std::to_string(light_);
+        if (key != window_keys_[i]) {
+            window_keys_[i] = std::move(key);
+            ++window_versions_[i];
+        }
+        list.push_back({{"index", i}, {"open", bool(open_[i])}, {"version", window_versions_[i]}});
+    }
+    Json out = {{"light", light_}, {"windows", list}};
+    Json c = Json::array();
+    for (const Change& ch : changes) c.push_back(change_json(ch));
+    out["changes"] = c;
+    return out;
+}
+
+std::string Workbench::cockpit_json() {
+    if (!cockpit_) throw Refused(404, "the workbench has no cockpit configuration (serve --config FILE)");
+    Json state = cockpit_state({});
+    const auto& windows = cockpit_->config().windows;
+    for (size_t i = 0; i < windows.size(); ++i) {
+        const kvhost::PanelWindow& w = windows[i];
+        Json gauges = Json::array();
+        for (const kvhost::PlacedGauge& p : w.gauges) {
+            Json g = {{"module", p.module}, {"gauge", p.gauge}, {"x", p.x}, {"y", p.y}, {"width", p.width},
+                      {"height", p.height}, {"design", {p.design.width, p.design.height}}};
+            if (p.parameter) g["parameter"] = *p.parameter;
+            gauges.push_back(g);
+        }
+        Json& j = state["windows"][i];
+        j["label"] = w.label();
+        j["title"] = w.vcockpit ? w.texture : w.title;
+        j["vcockpit"] = w.vcockpit;
+        j["ident"] = w.ident ? Json(*w.ident) : Json(nullptr);
+        j["width"] = w.width;
+        j["height"] = w.height;
+        j["pixel_width"] = w.pixel_width;
+        j["pixel_height"] = w.pixel_height;
+        j["gauges"] = gauges;
+    }
+    state["file"] = cockpit_->config().file;
+    return json_text(state);
+}
+
+std::string Workbench::cockpit_open(const std::string& window, bool open) {
+    const kvhost::PanelWindow& w = cockpit_window(window);
+    if (w.vcockpit) throw Refused(400, "a virtual cockpit texture is not opened or closed");
+    const Before before = mark();
+    cockpit_follow({{size_t(&w - cockpit_->config().windows.data()), open}});
+    return json_text(cockpit_state(news(before)));
+}
+
+std::string Workbench::cockpit_pointer(const std::string& window, const std::string& event, const std::string& xs,
+                                       const std::string& ys) {
+    const kvhost::PanelWindow& w = cockpit_window(window);
+    static const std::set<std::string> kEvents = {"move", "press", "drag", "repeat", "release", "leave", "click"};
+    if (!kEvents.count(event))
+        throw Refused(400, "unknown pointer event '" + event + "' (move, press, drag, repeat, release, leave, click)");
+    std::optional<std::pair<double, double>> at;
+    if (!xs.empty() || !ys.empty()) {
+        const double x = number(xs, "x"), y = number(ys, "y");
+        if (x < 0 || y < 0 || x >= w.width || y >= w.height)
+            throw Refused(400, "point " + xs + " " + ys + " is outside " + w.label());
+        at = {x, y};
+    } else if (event == "move" || event == "press" || event == "drag" || event == "click") {
+        throw Refused(400, event + " needs a point (x and y)");
+    }
+    // The gauge under the point: the last drawn there; a held gauge keeps
+    // the pointer until the release.
+    const kvhost::PlacedGauge* target = held_;
+    if (!target && at)
+        for (auto it = w.gauges.rbegin(); it != w.gauges.rend(); ++it)
+            if (at->first >= it->x && at->first < it->x + it->width && at->second >= it->y &&
+                at->second < it->y + it->height) {
+                target = &*it;
+                break;
+            }
+    if (!target && (event == "repeat" || event == "release" || event == "leave")) target = hovered_;
+    const Before before = mark();
+    const size_t log = host_.windows.size();
+    if (hovered_ && hovered_ != target && !held_) {
+        cockpit_->gauge(*hovered_).set_parameter(hovered_->parameter);
+        cockpit_->gauge(*hovered_).leave();
+    }
+    hovered_ = event == "leave" ? nullptr : target;
+    Json tip = nullptr;
+    if (target) {
+        kvhost::Gauge& g = cockpit_->gauge(*target);
+        g.set_parameter(target->parameter);
+        int32_t gx = 0, gy = 0;
+        if (at) {
+            gx = std::clamp<int32_t>(int32_t(std::floor((at->first - target->x) / target->scale_x())), 0,
+                                     std::max(0, target->design.width - 1));
+            gy = std::clamp<int32_t>(int32_t(std::floor((at->second - target->y) / target->scale_y())), 0,
+                                     std::max(0, target->design.height - 1));
+        }
+        if (event == "move") {
+            g.move(gx, gy);
+        } else if (event == "press") {
+            g.press(gx, gy);
+            held_ = target;
+        } else if (event == "drag") {
+            g.drag(gx, gy);
+        } else if (event == "click") {
+            g.move(gx, gy);
+            g.click(gx, gy);
+        } else if (event == "repeat") {
+            g.repeat();
+        } else if (event == "release") {
+            g.release();
+            held_ = nullptr;
+        } else {
+            g.leave();
+        }
+        if (at)
+            if (const auto t = g.tooltip(gx, gy)) tip = *t;
+    }
+    if (event == "release") held_ = nullptr;
+    cockpit_follow_log(log);
+    Json out = cockpit_state(news(before));
+    out["tooltip"] = tip;
+    out["gauge"] = target ? Json(target->id()) : Json(nullptr);
+    return json_text(out);
+}
+
+std::string Workbench::cockpit_cells() {
+    Json cells = Json::array();
+    for (const std::string& name : host_.cell_names()) {
+        const std::optional<double> v = host_.cell(name);
+        cells.push_back({{"name", name}, {"type", cell_type(name)}, {"value", v ? json_number(*v) : Json(nullptr)},
+                         {"lighting", is_lighting_cell(name)}});
+    }
+    return json_text(Json{{"cells", cells}});
+}
+
+std::string Workbench::cockpit_set_cell(const std::string& name, const std::string& value) {
+    if (!cockpit_) throw Refused(404, "the workbench has no cockpit configuration (serve --config FILE)");
+    if (name.empty() || name.find('=') != std::string::npos) throw Refused(400, "bad name '" + name + "'");
+    const Setting s = parse_setting(name + "=" + value);
+    if (s.kind != Setting::kCell) throw Refused(400, "only cells are set here, not " + describe(s));
+    if (!host_.cell_registered(s.name)) throw Refused(404, "no module uses cell " + s.name);
+    const Before before = mark();
+    const size_t log = host_.windows.size();
+    host_.set_cell(s.name, s.value);
+    cockpit_follow_log(log);
+    Json out = cockpit_state(news(before));
+    out["action"] = "set " + name + "=" + text_of(s.value);
+    return json_text(out);
+}
+
+std::string Workbench::cockpit_picture(const std::string& window) {
+    const kvhost::PanelWindow& w = cockpit_window(window);
+    return cockpit_->png(w, light_ > 0);
+}
+
 // --- HTTP ---------------------------------------------------------------------------
 
 namespace {
@@ -360,7 +599,7 @@ void mount(httplib::Server& server, Workbench& bench) {
         const auto it = body.find(name);
         if (it == body.end() || it->is_null()) return "";
         if (it->is_string()) return it->get<std::string>();
-        if (it->is_number()) return it->dump();
+        if (it->is_number() || it->is_boolean()) return it->dump();
         throw Refused(400, std::string(name) + " must be a string or a number");
     };
     auto json = [](httplib::Response& res, const std::string& body) { res.set_content(body, "application/json"); };
@@ -391,14 +630,41 @@ void mount(httplib::Server& server, Workbench& bench) {
                     json(res, bench.set_value(field(b, "module"), field(b, "gauge"), field(b, "name"),
                                               field(b, "value")));
                 }));
+    server.Get("/api/cockpit", guarded([&](const httplib::Request&, httplib::Response& res) {
+                   json(res, bench.cockpit_json());
+               }));
+    server.Get("/api/cockpit/picture", guarded([&](const httplib::Request& req, httplib::Response& res) {
+                   res.set_content(bench.cockpit_picture(param(req, "window")), "image/png");
+               }));
+    server.Get("/api/cockpit/cells", guarded([&](const httplib::Request&, httplib::Response& res) {
+                   json(res, bench.cockpit_cells());
+               }));
+    server.Post("/api/cockpit/open", guarded([&](const httplib::Request& req, httplib::Response& res) {
+                    const Json b = body_of(req);
+                    const std::string open = field(b, "open");
+                    if (open != "true" && open != "false" && open != "1" && open != "0")
+                        throw Refused(400, "open takes true or false");
+                    json(res, bench.cockpit_open(field(b, "window"), open == "true" || open == "1"));
+                }));
+    server.Post("/api/cockpit/pointer", guarded([&](const httplib::Request& req, httplib::Response& res) {
+                    const Json b = body_of(req);
+                    json(res, bench.cockpit_pointer(field(b, "window"), field(b, "event"), field(b, "x"),
+                                                    field(b, "y")));
+                }));
+    server.Post("/api/cockpit/value", guarded([&](const httplib::Request& req, httplib::Response& res) {
+                    const Json b = body_of(req);
+                    json(res, bench.cockpit_set_cell(field(b, "name"), field(b, "value")));
+                }));
     server.Post("/api/light", guarded([&](const httplib::Request& req, httplib::Response& res) {
                     json(res, bench.set_light(field(body_of(req), "level")));
                 }));
 }
 
-int serve(const std::vector<std::string>& args, const std::vector<std::string>& declared) {
+int serve(const std::vector<std::string>& args, const std::vector<std::string>& declared,
+          const std::string& sample_config) {
     int port = 0;  // any free port
     std::vector<std::string> modules;
+    std::optional<std::string> config;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--port") {
             if (i + 1 >= args.size()) throw BadInput("--port needs a value");
@@ -406,15 +672,24 @@ int serve(const std::vector<std::string>& args, const std::vector<std::string>& 
             if (p != std::floor(p) || p < 1 || p > 65535)
                 throw BadInput("--port takes a port number from 1 to 65535, not '" + args[i] + "'");
             port = static_cast<int>(p);
+        } else if (args[i] == "--config") {
+            if (i + 1 >= args.size()) throw BadInput("--config needs a file");
+            config = args[++i];
         } else if (args[i].rfind("--", 0) == 0) {
-            throw BadInput("unknown option " + args[i] + " (serve takes --port N and module names)");
+            throw BadInput("unknown option " + args[i] + " (serve takes --port N, --config FILE and module names)");
         } else {
             modules.push_back(args[i]);
         }
     }
-    if (modules.empty()) modules = declared;
+    const bool all = modules.empty();
+    if (all) modules = declared;
     if (modules.empty()) throw BadInput("no modules to serve");
     Workbench bench(modules);
+    // The cockpit view: the configuration given, else the sample one where it is.
+    if (config)
+        bench.open_cockpit(*config);
+    else if (all && !sample_config.empty() && std::filesystem::is_regular_file(sample_config))
+        bench.open_cockpit(sample_config);
     httplib::Server server;
     mount(server, bench);
     const int asked = port;

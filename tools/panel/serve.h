@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/panel/cockpit.h"
 #include "tools/panel/panel.h"
 
 namespace httplib {
@@ -60,6 +61,30 @@ public:
     // The gauge's last update as a PNG at its design size.
     std::string picture(const std::string& module, const std::string& gauge);
 
+    // --- the cockpit view: a panel configuration's windows, live -----------------
+    // Reads the configuration against the modules loaded (BadInput with its
+    // problems), then opens the windows it shows at start, as the simulator
+    // does: service 16 to their gauges, and the windows those open or close.
+    void open_cockpit(const std::string& config_path);
+    bool has_cockpit() const { return cockpit_.has_value(); }
+    // Every window and texture (index, label, size, placements, open or
+    // not, picture version), the lighting level.
+    std::string cockpit_json();
+    // Opens (service 16 to its gauges) or closes (17) window `window` (an
+    // index), then every window its gauges open or close in turn. Answers
+    // what changed, which windows are open and the picture versions.
+    std::string cockpit_open(const std::string& window, bool open);
+    // A pointer event at a point of window `window` (its size_mm units) goes to
+    // the placed gauge under it, the point mapped through its scale; a press
+    // holds that gauge until the release.
+    std::string cockpit_pointer(const std::string& window, const std::string& event, const std::string& x,
+                                const std::string& y);
+    // Every cell of the host with its type and value.
+    std::string cockpit_cells();
+    std::string cockpit_set_cell(const std::string& name, const std::string& value);
+    // The window as laid out, at its pixel size.
+    std::string cockpit_picture(const std::string& window);
+
     kvhost::Host& host() { return host_; }
     int light() const { return light_; }
     std::mutex lock;
@@ -90,8 +115,23 @@ private:
     std::string outcome_json(kvhost::Gauge& g, const std::string& action, const Before& before,
                              std::optional<Point> at, const std::vector<Change>& first = {});
 
+    const kvhost::PanelWindow& cockpit_window(const std::string& index);
+    // Refreshes every placement of every window and counts new picture
+    // versions; then the cockpit's state as JSON with `changes`.
+    Json cockpit_state(const std::vector<Change>& changes);
+    // Opens or closes windows from `queue` on, and those the gauges command
+    // as they are told, up to a bound.
+    void cockpit_follow(std::vector<std::pair<size_t, bool>> queue);
+    void cockpit_follow_log(size_t from);  // window steps the host logged since `from`
+
     kvhost::Host host_;
     kvhost::Tracer tracer_{host_};
+    std::optional<Cockpit> cockpit_;
+    std::vector<bool> open_;                   // by window index
+    std::vector<std::string> window_keys_;     // what each window showed at its last version
+    std::vector<int64_t> window_versions_;
+    const kvhost::PlacedGauge* held_ = nullptr;     // took the press
+    const kvhost::PlacedGauge* hovered_ = nullptr;  // under the pointer
     std::map<std::string, kvhost::Module*> modules_;  // by file name, korvan_...
     std::vector<std::string> order_;                  // as given
     std::map<const kvhost::Gauge*, Shown> shown_;
@@ -104,9 +144,12 @@ private:
 // X-Korvan-Workbench header (403) and bodies above kMaxRequestBody (413).
 void mount(httplib::Server& server, Workbench& bench);
 
-// korvan-panel serve [--port N] [MODULE...]: serves the workbench on
-// 127.0.0.1 (a free port unless given) until stopped; `declared` are the
-// modules the build declares, served when none are named.
-int serve(const std::vector<std::string>& args, const std::vector<std::string>& declared);
+// korvan-panel serve [--port N] [--config FILE] [MODULE...]: serves the
+// workbench on 127.0.0.1 (a free port unless given) until stopped; `declared`
+// are the modules the build declares, served when none are named, and
+// `sample_config` the configuration of the cockpit view unless one is given
+// (none when empty or missing).
+int serve(const std::vector<std::string>& args, const std::vector<std::string>& declared,
+          const std::string& sample_config = "");
 
 }  // namespace kvpanel_tool
