@@ -36,15 +36,12 @@ struct PairGauge {
     static constexpr auto kMouse = no_areas();
     using Digits = Counters<kCounterRows, G, kDigits>;
     static constinit inline auto counters = element_list<Digits>();
-    static constinit inline kv::IconElement lit_face =
-        kv::icon(1020, 0, 0, 1, 0x87, night_only_frame<kNight>, G, counters.data());
-    static constinit inline ElementHeader* lit_list[2] = {&lit_face.header, nullptr};
-    static constinit inline kv::StaticImageElement day_face = kv::static_image(1019, 0, 0, 0x83, G, lit_list);
-    static constinit inline ElementHeader* face_list[2] = {&day_face.header, nullptr};
-    using Dials = OffDials<kDialRows, G, kPointer, face_list>;
+    static constinit inline Column faces{counters.data(), kv::static_image(1019, 0, 0, 0x83, G, nullptr),
+                                         kv::icon(1020, 0, 0, 1, 0x87, night_only_frame<kNight>, G)};
+    using Dials = OffDials<kDialRows, G, kPointer, faces.list>;
     static constinit inline auto dials = element_list<Dials>();
-    static constinit inline kv::StaticImageElement backdrop = kv::static_image(1018, 0, 0, 0x3, G, dials.data());
-    static constinit inline kv::RootList root = {&backdrop.header, nullptr};
+    static constinit inline Column backdrop{dials.data(), kv::static_image(1018, 0, 0, 0x3, G, nullptr)};
+    static constexpr auto& root = backdrop.list;
 
     // Services 0, 14, 16 and 17 connect the cells, the first time only.
     static constexpr kv::GaugeCallback callback =
@@ -66,13 +63,11 @@ struct PanelGauge {
     using Digits = Counters<kCounterRows, G, kDigits>;
     static constinit inline auto counters = element_list<Digits>();
     static_assert(counters.size() - 1 <= 120, "a child list holds at most 120 elements");
-    static constinit inline kv::IconElement lit_art =
-        kv::icon(Bitmap, 0, 0, 3, 0x87, level_frame<kNight, 2>, G, counters.data());
-    static constinit inline ElementHeader* art_list[2] = {&lit_art.header, nullptr};
-    using Dials = OffDials<kDialRows, G, kPointer, art_list>;
+    static constinit inline Column lit_art{counters.data(), kv::icon(Bitmap, 0, 0, 3, 0x87, level_frame<kNight, 2>, G)};
+    using Dials = OffDials<kDialRows, G, kPointer, lit_art.list>;
     static constinit inline auto dials = element_list<Dials>();
-    static constinit inline kv::StaticImageElement background = kv::static_image(Bitmap, 0, 0, 0x2, G, dials.data());
-    static constinit inline kv::RootList root = {&background.header, nullptr};
+    static constinit inline Column background{dials.data(), kv::static_image(Bitmap, 0, 0, 0x2, G, nullptr)};
+    static constexpr auto& root = background.list;
 
     static constinit inline RedrawCountdown countdown;
     // Service 14 connects every time and takes the current level as the last

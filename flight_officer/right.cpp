@@ -392,10 +392,9 @@ static_assert(g_subtrees.size() - 1 <= 120, "a child list holds at most 120 elem
 
 constexpr auto kMouse = mouse_list(tooltips<Tips>(), areas<Ring, KnobSteps, RadarPush, Buttons, SelcalButtons>());
 
-constinit kv::IconElement g_overlay = level_overlay<kNight, 2>(1001, &g_main, g_subtrees.data());
-constinit ElementHeader* g_overlay_list[2] = {&g_overlay.header, nullptr};
-constinit kv::StaticImageElement g_background = kv::static_image(1000, 0, 0, 0x3, &g_main, g_overlay_list);
-constinit kv::RootList g_root = {&g_background.header, nullptr};
+// The background, the lit overlay over it, the instruments over that.
+constinit Column g_panel{g_subtrees.data(), kv::static_image(1000, 0, 0, 0x3, &g_main, nullptr),
+                         level_overlay<kNight, 2>(1001, &g_main, nullptr)};
 
 // Windows 10030, 10031, 10032, 0 and the captain's companion close when this
 // panel opens; its own companion, 11006, opens with it.
@@ -407,7 +406,7 @@ constexpr kv::GaugeCallback kServices =
 
 }  // namespace
 
-GaugeHeader g_main = kv::gauge_header("Main", g_root, 1600, kMouse.data(), kServices);
+GaugeHeader g_main = kv::gauge_header("Main", g_panel.list, 1600, kMouse.data(), kServices);
 
 }  // namespace kvright
 

@@ -161,10 +161,8 @@ constexpr auto kChronometer = std::tuple{
 constinit auto g_instruments =
     element_list<Chain<kAirspeed, G>, Chain<kTrueAirspeed, G>, Chain<kKnob, G>, Chain<kAltimeter, G>,
                  Chain<kRadarAltimeter, G>, Chain<kRmi, G>, Chain<kDualRmi, G>, Chain<kChronometer, G>>();
-constinit kv::IconElement g_lit_panel = kv::icon(1001, 0, 0, 1, 0x7, night_only_frame<kNight>, G, g_instruments.data());
-constinit kv::RootList g_overlay = {&g_lit_panel.header, nullptr};
-constinit kv::StaticImageElement g_panel = kv::static_image(1000, 0, 0, 0x3, G, g_overlay);
-constinit kv::RootList g_root = {&g_panel.header, nullptr};
+constinit Column g_panel{g_instruments.data(), kv::static_image(1000, 0, 0, 0x3, G, nullptr),
+                         kv::icon(1001, 0, 0, 1, 0x7, night_only_frame<kNight>, G)};
 
 constexpr auto kMouse = mouse_list_of(FormatTooltips<kAltimeterTip>::tooltips(), PressureKnob::areas(),
                                       FormatTooltips<kSpeedAndRadarTips>::tooltips(), PulseButtons<kRadarLeft>::areas(),
@@ -176,7 +174,7 @@ constexpr auto kMouse = mouse_list_of(FormatTooltips<kAltimeterTip>::tooltips(),
 // nothing.
 constexpr kv::GaugeCallback kServices = services<ConnectWhenConnected<&Cells::connect>>;
 
-GaugeHeader g_main = kv::gauge_header("Main", g_root, 1600, kMouse.data(), kServices);
+GaugeHeader g_main = kv::gauge_header("Main", g_panel.list, 1600, kMouse.data(), kServices);
 
 }  // namespace
 

@@ -71,13 +71,12 @@ using ToggleAreas = SetButtons<kToggles>;
 constinit auto g_children = element_list<Overlay, Pictures, Knob>();
 constexpr auto kMouse = mouse_list(tooltips<>(), areas<SelectorSteps, KnobSteps, Spring, ToggleAreas>());
 
-kv::StaticImageElement g_background = kv::static_image(1046, 0, 0, 0x3, &g_ap, g_children.data());
-kv::RootList g_root = {&g_background.header, nullptr};
+constinit Column g_background{g_children.data(), kv::static_image(1046, 0, 0, 0x3, &g_ap, nullptr)};
 
 constexpr kv::GaugeCallback kServices = services<ConnectWithPanel<&connect_ap_cells>>;
 
 }  // namespace
 
-GaugeHeader g_ap = kv::gauge_header("ap", g_root, 457, kMouse.data(), kServices);
+GaugeHeader g_ap = kv::gauge_header("ap", g_background.list, 457, kMouse.data(), kServices);
 
 }  // namespace kvpanel

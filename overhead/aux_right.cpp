@@ -139,13 +139,12 @@ constexpr auto kMouse =
     mouse_list(tooltips<Pressures, Accelerometer, Switches, MirrorLamps, OxygenLamp, Antiskid>(),
                areas<PanelArea, Selector, Antiskid, Switches, OxygenArea, Reset>());
 
-kv::StaticImageElement g_background = kv::static_image(1000, 0, 0, 0x3, &g_aux_right, g_children.data());
-kv::RootList g_root = {&g_background.header, nullptr};
+constinit Column g_background{g_children.data(), kv::static_image(1000, 0, 0, 0x3, &g_aux_right, nullptr)};
 
 constexpr kv::GaugeCallback kServices = services<ConnectWhenConnected<&AuxCells::connect>>;
 
 }  // namespace
 
-GaugeHeader g_aux_right = kv::gauge_header("aux_right", g_root, 600, kMouse.data(), kServices);
+GaugeHeader g_aux_right = kv::gauge_header("aux_right", g_background.list, 600, kMouse.data(), kServices);
 
 }  // namespace kvpanel

@@ -278,14 +278,13 @@ constexpr auto kMouse = mouse_list(
     areas<PanelArea, FuelSwitches, DumpGuards, ValvePointers, TestButtons, Primer, Starters, BoosterButtons,
           BoosterSwitches, FireTest, Handles, Discharge>());
 
-kv::StaticImageElement g_background = kv::static_image(1160, 0, 0, 0x3, &g_oh_dn, g_children.data());
-kv::RootList g_root = {&g_background.header, nullptr};
+constinit Column g_background{g_children.data(), kv::static_image(1160, 0, 0, 0x3, &g_oh_dn, nullptr)};
 
-// oh_up connects this gauge's cells.
-void KV_CALL callback(GaugeHeader*, int32_t, uint32_t) {}
+// oh_up connects this gauge's cells: no service does anything here.
+constexpr kv::GaugeCallback kServices = services<>;
 
 }  // namespace
 
-GaugeHeader g_oh_dn = kv::gauge_header("oh_dn", g_root, 1024, kMouse.data(), callback);
+GaugeHeader g_oh_dn = kv::gauge_header("oh_dn", g_background.list, 1024, kMouse.data(), kServices);
 
 }  // namespace kvpanel

@@ -186,8 +186,7 @@ constexpr auto kMouse = mouse_list(
     areas<GuardArea, PowerSelectors, Disconnects, TestSwitch, GeneratorSelectors, BusTie, GtcToggles, GtcMain, GtcDoor,
           Push>());
 
-kv::StaticImageElement g_background = kv::static_image(1162, 0, 0, 0x3, &g_oh_up, g_children.data());
-kv::RootList g_root = {&g_background.header, nullptr};
+constinit Column g_background{g_children.data(), kv::static_image(1162, 0, 0, 0x3, &g_oh_up, nullptr)};
 
 // Connects the cells of both overhead gauges when the gauge joins its window
 // and whenever the panel opens or closes.
@@ -195,6 +194,6 @@ constexpr kv::GaugeCallback kServices = services<ConnectWithPanel<&connect_cells
 
 }  // namespace
 
-GaugeHeader g_oh_up = kv::gauge_header("oh_up", g_root, 1024, kMouse.data(), kServices);
+GaugeHeader g_oh_up = kv::gauge_header("oh_up", g_background.list, 1024, kMouse.data(), kServices);
 
 }  // namespace kvpanel

@@ -112,8 +112,7 @@ using SwitchHalves = NamedSteps<kSwitchHalves>;
 constinit auto g_children = element_list<Overlay, ThrottlePictures, ConditionPictures, Switches>();
 constexpr auto kMouse = mouse_list(tooltips<>(), areas<Throttles, Conditions, SwitchHalves>());
 
-kv::StaticImageElement g_background = kv::static_image(1023, 0, 0, 0x3, &g_rud, g_children.data());
-kv::RootList g_root = {&g_background.header, nullptr};
+constinit Column g_background{g_children.data(), kv::static_image(1023, 0, 0, 0x3, &g_rud, nullptr)};
 
 constexpr kv::GaugeCallback kServices = services<ScaleOnInstall<g_scale, SteppedScale{1600}>,
                                                   CopyPositionsBeforeUpdate<kPositionCopy>,
@@ -121,6 +120,6 @@ constexpr kv::GaugeCallback kServices = services<ScaleOnInstall<g_scale, Stepped
 
 }  // namespace
 
-GaugeHeader g_rud = kv::gauge_header("rud", g_root, 808, kMouse.data(), kServices);
+GaugeHeader g_rud = kv::gauge_header("rud", g_background.list, 808, kMouse.data(), kServices);
 
 }  // namespace kvpanel

@@ -39,9 +39,9 @@ struct LampGauge {
     static constexpr CellIconRow kState[] = {{Cells::cell(kSpec.cell), {}, kSpec.bitmap, {0, 0}}};
     using Icon = std::conditional_t<kLamp, Flags<kFlag, G, Pairing::kSingle>, StateLights<kState, G, kSpec.frames>>;
     static constinit inline auto children = element_list<Icon>();
-    static constinit inline kv::StaticImageElement background =
-        kv::static_image(kSpec.bitmap, 0, 0, kv::kHidden | (kLamp ? 0x7 : 0x3), G, children.data());
-    static constinit inline kv::RootList root = {&background.header, nullptr};
+    static constinit inline Column background{children.data(),
+                                              kv::static_image(kSpec.bitmap, 0, 0, kv::kHidden | (kLamp ? 0x7 : 0x3), G, nullptr)};
+    static constexpr auto& root = background.list;
 };
 template <GaugeHeader* G, size_t I>
 constexpr GaugeHeader lamp_gauge() {

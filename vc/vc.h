@@ -53,9 +53,9 @@ template <GaugeHeader* G, uint32_t Face, uint32_t FaceFlags, class... F>
 struct Instrument {
     static constinit inline auto children = element_list<F...>();
     static_assert(children.size() - 1 <= 120, "a child list holds at most 120 elements");
-    static constinit inline kv::StaticImageElement face =
-        kv::static_image(Face, 0, 0, FaceFlags, G, sizeof...(F) ? children.data() : nullptr);
-    static constinit inline kv::RootList root = {&face.header, nullptr};
+    static constinit inline Column face{sizeof...(F) ? children.data() : nullptr,
+                                        kv::static_image(Face, 0, 0, FaceFlags, G, nullptr)};
+    static constexpr auto& root = face.list;
 };
 
 // The instruments' mouse list: the whole gauge, and nothing in it.

@@ -18,17 +18,16 @@ struct WheelGauge {
     static constinit inline kv::IntCell lighting;
     static constexpr Lighting kLight = {&lighting, kNonZero};
     static GaugeHeader gauge;
-    static constinit inline kv::IconElement icon = day_night_icon<kLight>(Bitmap, {0, 0}, &gauge);
-    static constinit inline ElementHeader* icon_list[2] = {&icon.header, nullptr};
-    static constinit inline kv::StaticImageElement background =
-        kv::static_image(Bitmap, 0, 0, kv::kHidden | 0x3, &gauge, icon_list);
-    static constinit inline kv::RootList root = {&background.header, nullptr};
+    // Its type written out: the gauge header names the list.
+    static constinit inline Column<kv::StaticImageElement, kv::IconElement> picture{
+        nullptr, kv::static_image(Bitmap, 0, 0, kv::kHidden | 0x3, &gauge, nullptr),
+        day_night_icon<kLight>(Bitmap, {0, 0}, &gauge)};
 
     static void connect_lighting() { lighting.connect("bWheelNightVar"); }
 };
 template <const char* const& N, uint32_t B>
 GaugeHeader WheelGauge<N, B>::gauge =
-    kv::gauge_header(N, root, 790, nullptr, services<ConnectWhenConnected<&WheelGauge<N, B>::connect_lighting>>);
+    kv::gauge_header(N, picture.list, 790, nullptr, services<ConnectWhenConnected<&WheelGauge<N, B>::connect_lighting>>);
 
 constexpr const char* kMainName = "Main";
 constexpr const char* kRightName = "Right";
