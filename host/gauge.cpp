@@ -163,6 +163,4 @@ void Gauge::evaluate() {
     }
 }
 
-// ----------------------------------------------------------------- mouse areas
-
 }  // namespace kvhost

@@ -86,6 +86,8 @@ public:
     // Loads `korvan_<name>` from the built modules directory.
     Module& load_module(const std::string& name);
     static std::string modules_dir();
+    // The modules built there, by name (korvan_...), sorted.
+    static std::vector<std::string> built_modules();
     // Where modules' pictures are read: default_art_dir() unless set here
     // before the module is loaded.
     std::string art_dir;
@@ -164,7 +166,9 @@ private:
     std::map<int32_t, double> sim_;
     std::vector<std::unique_ptr<Module>> modules_;
     kv::HostPanels panels_{};
+    // The host that was current before this one (host.cpp).
     Host* previous_ = nullptr;
+    void make_current();
 };
 
 class Module {

@@ -1,14 +1,9 @@
-// The host itself: the services table a module calls through (free functions
-// forwarding to the current host), the current host, and loading modules.
+// The services table a module calls through: free functions forwarding to the
+// current host, installed by the host's constructor. Which host is current and
+// how modules are found and loaded: host.cpp.
 #include "host/host.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <stdexcept>
-
 
 namespace kvhost {
 
@@ -31,8 +26,6 @@ void Host::set_named_typed(int32_t id, double value, int32_t units) {
 }
 
 namespace {
-
-Host* g_current = nullptr;
 
 constexpr const char* kBuiltinUnits[] = {"bool", "position", "number", "percent"};
 
@@ -79,8 +72,6 @@ void KV_CALL op_key_event(uint32_t id, uint32_t value) {
     h.key_events.push_back({id, static_cast<int32_t>(value)});
 }
 
-// What an integer cell stores for a double: truncated, saturated, NaN as 0.
-// (The host does not link the module framework, which has its own copy of the
 }  // namespace
 
 // ============================================================================ Host
@@ -103,39 +94,7 @@ Host::Host() {
     panels_.units_id = op_units_id;
     panels_.trigger_key_event = op_key_event;
     for (const char* u : kBuiltinUnits) units_names_.push_back(std::make_unique<const std::string>(u));
-    previous_ = g_current;
-    g_current = this;
-}
-
-Host::~Host() {
-    // Unload modules while this host is still current: their static
-    // destructors may call back (they do not today, but the host allows it).
-    modules_.clear();
-    g_current = previous_;
-}
-
-Host& Host::current() {
-    if (!g_current) throw std::logic_error("no host is current");
-    return *g_current;
-}
-
-Module& Host::load(const std::string& path) {
-    modules_.push_back(std::make_unique<Module>(*this, path));
-    return *modules_.back();
-}
-
-std::string Host::modules_dir() {
-    if (const char* dir = std::getenv("KORVAN_MODULES_DIR")) return dir;
-#ifdef KORVAN_DEFAULT_MODULES_DIR
-    return KORVAN_DEFAULT_MODULES_DIR;
-#else
-    return "build/native/modules";
-#endif
-}
-
-Module& Host::load_module(const std::string& name) {
-    std::string file = name.rfind("korvan_", 0) == 0 ? name : "korvan_" + name;
-    return load(modules_dir() + "/" + file + ".so");
+    make_current();
 }
 
 }  // namespace kvhost

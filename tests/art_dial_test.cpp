@@ -13,6 +13,7 @@
 
 #include "host/dial.h"
 #include "host/host.h"
+#include "tests/art_support.h"
 #include "tools/artgen/bmp.h"
 
 namespace {
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 
 std::optional<kvart::Image8> picture(const std::string& dir, uint32_t id) {
     auto bytes = kvart::read_file(dir + "/" + std::to_string(id) + ".bmp");
-    return bytes ? kvart::decode_bmp(*bytes) : std::nullopt;
+    return bytes ? kvtest::decode_bmp(*bytes) : std::nullopt;
 }
 
 bool bright(kvart::Rgb c) { return c.r + c.g + c.b > 450; }

@@ -12,7 +12,7 @@
 #include "tests/art_support.h"
 #include "tools/artgen/bmp.h"
 #include "tools/artgen/manifest.h"
-#include "tools/artgen/pe_resources.h"
+#include "tests/pe_resources.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ TEST(ArtFiles, EveryNamedBitmapOfEveryBuiltModuleIsAValidPictureOfItsSize) {
             const auto bytes = kvart::read_file(path);
             ASSERT_TRUE(bytes) << "missing " << path;
             std::string why;
-            const auto image = kvart::decode_bmp(*bytes, &why);
+            const auto image = kvtest::decode_bmp(*bytes, &why);
             ASSERT_TRUE(image) << path << ": " << why;
             // 8 bits, 256 colours, the 40-byte info header, bottom-up rows.
             EXPECT_EQ((*bytes)[14], 40) << path;
@@ -103,7 +103,7 @@ std::vector<Sweep> sweeps(kvhost::Gauge& g, const std::string& dir) {
         const auto* n = reinterpret_cast<const kv::NeedleElement*>(e);
         if (e->kind != kv::kNeedle || !n->table) continue;
         const auto bytes = kvart::read_file(dir + "/" + std::to_string(e->bitmap) + ".bmp");
-        const auto img = bytes ? kvart::decode_bmp(*bytes) : std::nullopt;
+        const auto img = bytes ? kvtest::decode_bmp(*bytes) : std::nullopt;
         if (img) out.push_back({double(e->x), double(e->y), std::max(0.0, -double(e->offset_x)),
                                 double(img->width - e->offset_x)});
     }
@@ -128,7 +128,7 @@ TEST(ArtFiles, TransparencyFollowsTheKindOfPicture) {
                 if (!needle && !face) continue;
                 const auto bytes = kvart::read_file(art_dir() + "/" + name + "/" + std::to_string(e->bitmap) + ".bmp");
                 ASSERT_TRUE(bytes);
-                const auto img = kvart::decode_bmp(*bytes);
+                const auto img = kvtest::decode_bmp(*bytes);
                 ASSERT_TRUE(img);
                 const kvart::ArtRow* row = manifest.find(e->bitmap);
                 if (face && row && row->has("over")) {
@@ -167,8 +167,8 @@ TEST(ArtFiles, TransparencyFollowsTheKindOfPicture) {
 TEST(ArtFiles, WheelPicturesAreMostlyClearAroundTheYokesAndLitDiffers) {
     const std::string dir = art_dir() + "/korvan_wheel/";
     for (uint32_t unlit : {1000u, 1002u}) {
-        const auto day = kvart::decode_bmp(kvart::read_file(dir + std::to_string(unlit) + ".bmp").value());
-        const auto lit = kvart::decode_bmp(kvart::read_file(dir + std::to_string(unlit + 1) + ".bmp").value());
+        const auto day = kvtest::decode_bmp(kvart::read_file(dir + std::to_string(unlit) + ".bmp").value());
+        const auto lit = kvtest::decode_bmp(kvart::read_file(dir + std::to_string(unlit + 1) + ".bmp").value());
         ASSERT_TRUE(day && lit);
         ASSERT_EQ(day->width, 790);
         ASSERT_EQ(day->height, 372);
@@ -210,11 +210,11 @@ TEST(ArtResources, EachGauHoldsEveryPictureAsABitmapResource) {
         SCOPED_TRACE(gau);
         ++modules;
         std::string why;
-        const auto resources = kvart::read_pe_resources(kvart::read_file(gau).value(), &why);
+        const auto resources = kvtest::read_pe_resources(kvart::read_file(gau).value(), &why);
         ASSERT_TRUE(resources) << why;
-        std::map<uint32_t, const kvart::PeResource*> bitmaps;
+        std::map<uint32_t, const kvtest::PeResource*> bitmaps;
         for (const auto& r : *resources)
-            if (r.type == kvart::kResourceBitmap) bitmaps[r.id] = &r;
+            if (r.type == kvtest::kResourceBitmap) bitmaps[r.id] = &r;
         size_t pictures = 0;
         for (const auto& e : fs::directory_iterator(art_dir() + "/" + name)) {
             if (e.path().extension() != ".bmp") continue;

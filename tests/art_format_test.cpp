@@ -6,9 +6,10 @@
 
 #include <filesystem>
 
+#include "host/bitmaps.h"
 #include "tools/artgen/bmp.h"
 #include "tools/artgen/manifest.h"
-#include "tools/artgen/pe_resources.h"
+#include "tests/pe_resources.h"
 
 namespace {
 
@@ -29,43 +30,16 @@ TEST(ArtBitmap, RoundTripsEveryRowPaddingAndStoresRowsBottomUp) {
         EXPECT_EQ(bytes.size(), 14 + 40 + 1024 + row * 3) << w;
         // The first stored row is the picture's bottom row.
         EXPECT_EQ(bytes[14 + 40 + 1024], img.at(0, 2)) << w;
-        const auto back = kvart::decode_bmp(bytes);
+        // The host reads it back to the palette's colours, pixel for pixel.
+        const auto back = kvhost::decode_bmp(bytes.data(), bytes.size());
         ASSERT_TRUE(back) << w;
         EXPECT_EQ(back->width, w);
         EXPECT_EQ(back->height, 3);
-        EXPECT_EQ(back->pixels, img.pixels) << w;
-        EXPECT_EQ(back->colours, img.colours);
-    }
-}
-
-TEST(ArtBitmap, DecoderRefusesWhatIsNotAWholeUncompressed8BitBitmap) {
-    const auto good = kvart::encode_bmp(pattern(5, 4));
-    auto with = [&](size_t at, uint8_t value) {
-        auto b = good;
-        b[at] = value;
-        return b;
-    };
-    auto cut = good;
-    cut.resize(good.size() - 3);
-    auto cut_consistent = cut;  // size field agrees, pixels still run past the end
-    cut_consistent[2] = uint8_t(cut.size()), cut_consistent[3] = uint8_t(cut.size() >> 8);
-    const struct {
-        const char* what;
-        std::vector<uint8_t> bytes;
-    } cases[] = {
-        {"empty", {}},
-        {"not BM", with(0, 'X')},
-        {"truncated", cut},
-        {"truncated with a matching size field", cut_consistent},
-        {"4 bits per pixel", with(28, 4)},
-        {"compressed", with(30, 1)},
-        {"zero width", with(18, 0)},
-        {"short info header", with(14, 12)},
-    };
-    for (const auto& c : cases) {
-        std::string why;
-        EXPECT_FALSE(kvart::decode_bmp(c.bytes, &why)) << c.what;
-        EXPECT_FALSE(why.empty()) << c.what;
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                const kvart::Rgb c = img.rgb(x, y);
+                ASSERT_EQ(back->at(x, y), uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b) << w << ": " << x << "," << y;
+            }
     }
 }
 
@@ -200,7 +174,7 @@ TEST(ArtPeReader, MalformedImagesAreRefusedNotFollowed) {
     pe[sec + 9] = 0x10, pe[sec + 13] = 0x10;        // virtual size 0x1000 at RVA 0x1000
     pe[sec + 17] = 0x10, pe[sec + 21] = 0x10;       // 0x1000 raw bytes at file offset 0x1000: beyond the file
     std::string why;
-    EXPECT_FALSE(kvart::read_pe_resources(pe, &why));
+    EXPECT_FALSE(kvtest::read_pe_resources(pe, &why));
     EXPECT_FALSE(why.empty());
     // The same image with its section inside the file and a directory that
     // points to itself as a subdirectory: a loop, refused.
@@ -210,9 +184,9 @@ TEST(ArtPeReader, MalformedImagesAreRefusedNotFollowed) {
     pe[0x100 + 14] = 1;                             // one id entry
     pe[0x100 + 16] = 2;                             // type 2
     pe[0x100 + 23] = 0x80;                          // subdirectory at offset 0: itself
-    EXPECT_FALSE(kvart::read_pe_resources(pe, &why));
+    EXPECT_FALSE(kvtest::read_pe_resources(pe, &why));
     std::vector<uint8_t> not_pe = {'M', 'Z'};
-    EXPECT_FALSE(kvart::read_pe_resources(not_pe));
+    EXPECT_FALSE(kvtest::read_pe_resources(not_pe));
 }
 
 }  // namespace

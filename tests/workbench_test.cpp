@@ -235,7 +235,7 @@ TEST_F(WorkbenchTest, BadRequestsAreRefusedAndChangeNothing) {
         {"click without a point", [] { return pointer("panel", "oh_up", "click"); }, 400, "needs a point"},
         {"word as value", [] { return set("oh_up", "i138SwOhUpVar", "on"); }, 400, "'on' is not a number"},
         {"fraction in an integer cell", [] { return set("oh_up", "i138SwOhUpVar", "0.5"); }, 400, "holds integers"},
-        {"integer cell overflow", [] { return set("oh_up", "i138SwOhUpVar", "1e12"); }, 400, "holds integers"},
+        {"integer cell overflow", [] { return set("oh_up", "i138SwOhUpVar", "1e12"); }, 400, "out of the 32-bit range"},
         {"infinite value", [] { return set("oh_up", "f133SwOhUpVar", "1e999"); }, 400, "is not a number"},
         {"empty value", [] { return set("oh_up", "f133SwOhUpVar", ""); }, 400, "has no value"},
         {"no name", [] { return set("oh_up", "", "1"); }, 400, "no name given"},

@@ -138,44 +138,6 @@ std::vector<uint8_t> encode_bmp(const Image8& image) {
     return out;
 }
 
-std::optional<Image8> decode_bmp(const std::vector<uint8_t>& b, std::string* error) {
-    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return fail(error, "not a BMP file");
-    if (get32(b, 2) != b.size()) return fail(error, "file size field disagrees with the file");
-    const uint32_t data_offset = get32(b, 10);
-    const uint32_t header_size = get32(b, 14);
-    if (header_size < 40) return fail(error, "info header shorter than BITMAPINFOHEADER");
-    const int32_t width = int32_t(get32(b, 18));
-    const int32_t raw_height = int32_t(get32(b, 22));
-    if (get16(b, 26) != 1) return fail(error, "planes is not 1");
-    if (get16(b, 28) != 8) return fail(error, "not 8 bits per pixel");
-    if (get32(b, 30) != 0) return fail(error, "compressed");
-    if (width <= 0 || raw_height == 0 || width > 16384 || raw_height > 16384 || raw_height < -16384)
-        return fail(error, "bad dimensions");
-    uint32_t used = get32(b, 46);
-    if (used == 0) used = 256;
-    if (used > 256) return fail(error, "more than 256 palette entries");
-    const size_t palette_at = 14 + size_t(header_size);
-    if (palette_at + used * 4 > data_offset) return fail(error, "palette overlaps the pixel data");
-    const bool bottom_up = raw_height > 0;
-    const int32_t height = bottom_up ? raw_height : -raw_height;
-    const size_t row = (size_t(width) + 3) & ~size_t(3);
-    if (size_t(data_offset) + row * height > b.size()) return fail(error, "pixel data runs past the end");
-    Image8 img;
-    img.width = width;
-    img.height = height;
-    img.colours.assign(256, Rgb{0, 0, 0});
-    for (uint32_t i = 0; i < used; ++i)
-        img.colours[i] = {b[palette_at + 4 * i + 2], b[palette_at + 4 * i + 1], b[palette_at + 4 * i]};
-    img.pixels.resize(size_t(width) * height);
-    for (int32_t y = 0; y < height; ++y) {
-        const size_t src = data_offset + row * size_t(bottom_up ? height - 1 - y : y);
-        std::memcpy(img.pixels.data() + size_t(y) * width, b.data() + src, size_t(width));
-    }
-    for (uint8_t p : img.pixels)
-        if (p >= used) return fail(error, "pixel index beyond the palette");
-    return img;
-}
-
 std::optional<std::vector<uint8_t>> read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;

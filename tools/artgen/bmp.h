@@ -43,9 +43,7 @@ Image8 quantise(cairo_surface_t* surface);
 // BITMAPFILEHEADER + BITMAPINFOHEADER (40 bytes), 8 bpp, 256 colours,
 // bottom-up rows padded to 4 bytes.
 std::vector<uint8_t> encode_bmp(const Image8& image);
-// Reads an uncompressed 8-bit bitmap (either row order). On failure returns
-// nullopt and says why in `error`.
-std::optional<Image8> decode_bmp(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+// (Bitmaps are read back by the host's reader, host/bitmaps.h.)
 
 std::optional<std::vector<uint8_t>> read_file(const std::string& path);
 // Writes only when the content differs, so unchanged pictures keep their

@@ -39,6 +39,7 @@ std::string trimmed(const std::string& s) {
 // `window ID TITLE`, `vcockpit TEXTURE TITLE`, `visible`, `place PATTERN [TEXT]`;
 // `#` starts a comment line.
 std::vector<Window> read_layout(const std::string& path) {
+    if (std::filesystem::is_directory(path)) throw BadInput(path + " is a directory, not a layout file");
     std::ifstream in(path);
     if (!in) throw BadInput("cannot read layout " + path);
     std::vector<Window> out;
@@ -146,6 +147,14 @@ std::string two(size_t n) {
 }
 
 }  // namespace
+
+std::vector<std::pair<std::string, std::string>> placed_parameters(const std::string& layout) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const Window& w : read_layout(layout))
+        for (const Rule& r : w.rules)
+            if (!r.parameter.empty()) out.emplace_back(r.pattern, r.parameter);
+    return out;
+}
 
 void write_panel_config(const std::string& layout, const std::vector<GaugeFacts>& gauges,
                         const std::vector<std::string>& modules, const std::string& out_path) {
@@ -257,6 +266,7 @@ void write_panel_config(const std::string& layout, const std::vector<GaugeFacts>
 }
 
 std::vector<std::string> check_panel_config(const std::string& path, const std::vector<GaugeFacts>& gauges) {
+    if (std::filesystem::is_directory(path)) throw BadInput(path + " is a directory, not a panel configuration file");
     if (!std::ifstream(path)) throw BadInput("cannot read " + path);
     std::map<std::string, kvhost::ModuleGauges> modules;
     for (const GaugeFacts& g : gauges) modules[g.module][g.gauge] = {g.width, g.height};

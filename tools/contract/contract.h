@@ -24,14 +24,22 @@ struct GaugeFacts {
     std::vector<std::string> on_open, on_close;  // window steps on panel open and close ("close 10030")
     std::vector<kvpanel_tool::Use> uses;         // reads and writes from the rest state
     std::vector<kvpanel_tool::Use> set_uses;     // writes with every written cell already set
+    // What the gauge uses when placed with each parameter text the sample
+    // configuration gives it (merged into `uses` too).
+    std::map<std::string, std::vector<kvpanel_tool::Use>> by_parameter;
     std::string id() const { return module + "!" + gauge; }
 };
 
 // Every gauge of a module, in table order: names, sizes, cells connected and
 // windows opened and closed (no operating).
 std::vector<GaugeFacts> gauges_of(const std::string& module);
-// The same, and what each gauge reads and writes when operated.
-std::vector<GaugeFacts> survey(const std::string& module);
+// The same, and what each gauge reads and writes when operated: without a
+// parameter text, then once for each parameter text `layout` places it with.
+std::vector<GaugeFacts> survey(const std::string& module, const std::string& layout);
+
+// The parameter texts a layout file places gauges with: (MODULE!GAUGE
+// pattern, text) in file order.
+std::vector<std::pair<std::string, std::string>> placed_parameters(const std::string& layout);
 
 // cells.md, cells.csv and interfaces.csv in `dir`.
 void write_contract(const std::vector<GaugeFacts>& gauges, const std::vector<std::string>& modules,

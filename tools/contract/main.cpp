@@ -29,10 +29,12 @@ Exit status: 0 done, 1 the configuration has problems (one a line on stderr),
 2 bad input.
 )";
 
-std::vector<kvcontract::GaugeFacts> all_gauges(const std::vector<std::string>& modules, bool operate) {
+// Every gauge of the modules; operated (with the parameter texts `layout`
+// places) unless the layout is empty.
+std::vector<kvcontract::GaugeFacts> all_gauges(const std::vector<std::string>& modules, const std::string& layout) {
     std::vector<kvcontract::GaugeFacts> out;
     for (const std::string& m : modules) {
-        auto gauges = operate ? kvcontract::survey(m) : kvcontract::gauges_of(m);
+        auto gauges = !layout.empty() ? kvcontract::survey(m, layout) : kvcontract::gauges_of(m);
         out.insert(out.end(), gauges.begin(), gauges.end());
     }
     return out;
@@ -58,7 +60,7 @@ int run(const std::vector<std::string>& args) {
     };
     if (cmd == "generate") {
         const auto modules = modules_from(3);
-        const auto gauges = all_gauges(modules, true);
+        const auto gauges = all_gauges(modules, args[2]);
         kvcontract::write_contract(gauges, modules, args[1]);
         const std::string cfg = args[1] + "/panel.cfg";
         kvcontract::write_panel_config(args[2], gauges, modules, cfg);
@@ -66,11 +68,16 @@ int run(const std::vector<std::string>& args) {
     }
     if (cmd == "check") {
         const auto modules = modules_from(2);
-        return report(kvcontract::check_panel_config(args[1], all_gauges(modules, false)));
+        const auto gauges = all_gauges(modules, "");
+        const int status = report(kvcontract::check_panel_config(args[1], gauges));
+        if (status == 0)
+            std::cout << args[1] << ": every gauge it names exists, all " << gauges.size() << " gauges of "
+                      << modules.size() << " modules are placed, every window they open or close is defined\n";
+        return status;
     }
     if (cmd == "sheets") {
         const auto modules = modules_from(3);
-        kvcontract::write_sheets(args[1], args[2], all_gauges(modules, false), modules);
+        kvcontract::write_sheets(args[1], args[2], all_gauges(modules, ""), modules);
         return 0;
     }
     throw kvcontract::BadInput("unknown command '" + cmd + "' (see korvan-contract --help)");

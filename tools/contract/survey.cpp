@@ -1,4 +1,6 @@
 // Surveying the modules and writing the cell contract.
+#include <fnmatch.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +54,24 @@ std::map<std::string, double> written_values(const std::vector<GaugeFacts>& gaug
     return out;
 }
 
+// Adds what `more` lists to `into`: entries by kind and name, their ways of
+// reading and writing and their cell writes without repeats.
+void merge_uses(std::vector<Use>& into, const std::vector<Use>& more) {
+    auto add = [](auto& list, const auto& item) {
+        if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+    };
+    for (const Use& u : more) {
+        auto it = std::find_if(into.begin(), into.end(), [&](const Use& x) { return x.kind == u.kind && x.name == u.name; });
+        if (it == into.end()) {
+            into.push_back(u);
+            continue;
+        }
+        for (const std::string& r : u.reads) add(it->reads, r);
+        for (const std::string& w : u.writes) add(it->writes, w);
+        for (const CellWrite& w : u.cell_writes) add(it->cell_writes, w);
+    }
+}
+
 }  // namespace
 
 std::vector<GaugeFacts> gauges_of(const std::string& module) {
@@ -76,9 +96,17 @@ std::vector<GaugeFacts> gauges_of(const std::string& module) {
     return out;
 }
 
-std::vector<GaugeFacts> survey(const std::string& module) {
+std::vector<GaugeFacts> survey(const std::string& module, const std::string& layout) {
     std::vector<GaugeFacts> out = gauges_of(module);
-    for (GaugeFacts& f : out) f.uses = kvpanel_tool::discover(module, f.gauge);
+    const auto parameters = placed_parameters(layout);
+    for (GaugeFacts& f : out) {
+        f.uses = kvpanel_tool::discover(module, f.gauge);
+        for (const auto& [pattern, text] : parameters)
+            if (fnmatch(pattern.c_str(), f.id().c_str(), 0) == 0 && !f.by_parameter.count(text)) {
+                f.by_parameter[text] = kvpanel_tool::discover(module, f.gauge, text);
+                merge_uses(f.uses, f.by_parameter[text]);
+            }
+    }
     // Once more from the state the controls put their cells in: a toggle
     // goes back, a switch's other half moves, a request stays as it is.
     const std::map<std::string, double> preset = written_values(out);

@@ -192,7 +192,20 @@ void dump_gauge(Host& host, Gauge& g) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: korvan-dump MODULE [GAUGE...]\n");
+        std::fprintf(stderr, "korvan-dump: no module given (usage: korvan-dump MODULE [GAUGE...])\n");
+        return 2;
+    }
+    const std::string first = argv[1];
+    if (first == "--help" || first == "-h" || first == "help") {
+        std::printf("usage: korvan-dump MODULE [GAUGE...]\n\n"
+                    "Prints every gauge of MODULE (as `wheel` or `korvan_wheel`), or only the\n"
+                    "gauges named, as text: element records, mouse areas, tooltips, the values\n"
+                    "every element shows under a set of cell patterns and what every action area\n"
+                    "does. Exit status: 0 done, 2 bad input (one line on stderr).\n");
+        return 0;
+    }
+    if (first.rfind("-", 0) == 0) {
+        std::fprintf(stderr, "korvan-dump: unknown option %s (korvan-dump --help gives the syntax)\n", first.c_str());
         return 2;
     }
     try {
@@ -204,6 +217,13 @@ int main(int argc, char** argv) {
         for (const std::string& name : host.requested_cells()) host.register_cell(name);
         for (Gauge* g : module.gauges()) g->start();
         std::vector<std::string> wanted(argv + 2, argv + argc);
+        for (const std::string& name : wanted)
+            if (!module.find_gauge(name)) {
+                std::string known;
+                for (Gauge* g : module.gauges()) known += std::string(known.empty() ? "" : ", ") + g->name();
+                throw std::runtime_error("module " + module.name() + " has no gauge '" + name + "' (gauges: " + known +
+                                         ")");
+            }
         for (Gauge* g : module.gauges()) {
             if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), g->name()) == wanted.end()) continue;
             dump_gauge(host, *g);

@@ -204,8 +204,10 @@ std::string area_name(kvhost::Gauge& g, size_t i) {
 // variables go back to their rest values (0, or the value `preset` gives),
 // so that each step's writes show.
 void exercise(const std::string& module, const std::string& gauge, size_t i, Collector& c,
-              const std::vector<std::pair<int32_t, int32_t>>& sizes, const std::map<std::string, double>& preset) {
+              const std::vector<std::pair<int32_t, int32_t>>& sizes, const std::map<std::string, double>& preset,
+              const std::optional<std::string>& parameter) {
     Session s;
+    s.parameter = parameter;
     s.host.art_dir = "/nonexistent";  // nothing is drawn: the sizes are given
     s.sizes = sizes;
     s.open(module, gauge, {});
@@ -290,12 +292,14 @@ bool whole(kvhost::Gauge& g, const kvhost::MouseArea& a) {
     return a.x <= 0 && a.y <= 0 && int64_t(a.x) + a.width >= w && int64_t(a.y) + a.height >= h;
 }
 
-std::vector<Use> discover(const std::string& module, const std::string& gauge) {
+std::vector<Use> discover(const std::string& module, const std::string& gauge,
+                          const std::optional<std::string>& parameter) {
     Collector c;
     size_t areas = 0;
     std::vector<std::pair<int32_t, int32_t>> sizes;
     {
         Session s;
+        s.parameter = parameter;
         s.open(module, gauge, {});
         kvhost::Gauge& g = *s.gauge;
         kvhost::Host& h = s.host;
@@ -331,21 +335,22 @@ std::vector<Use> discover(const std::string& module, const std::string& gauge) {
         }
         std::tie(sizes, areas) = layout_of(s);
     }
-    for (size_t i = 0; i < areas; ++i) exercise(module, gauge, i, c, sizes, {});
+    for (size_t i = 0; i < areas; ++i) exercise(module, gauge, i, c, sizes, {}, parameter);
     return c.take();
 }
 
 std::vector<Use> operate(const std::string& module, const std::string& gauge,
-                         const std::map<std::string, double>& preset) {
+                         const std::map<std::string, double>& preset, const std::optional<std::string>& parameter) {
     Collector c;
     size_t areas = 0;
     std::vector<std::pair<int32_t, int32_t>> sizes;
     {
         Session s;
+        s.parameter = parameter;
         s.open(module, gauge, {});
         std::tie(sizes, areas) = layout_of(s);
     }
-    for (size_t i = 0; i < areas; ++i) exercise(module, gauge, i, c, sizes, preset);
+    for (size_t i = 0; i < areas; ++i) exercise(module, gauge, i, c, sizes, preset, parameter);
     return c.take();
 }
 

@@ -40,7 +40,10 @@ a point outside the gauge is refused.
                                        frame labelled with its value
   click|press|move|hover MODULE GAUGE X Y [SET...]
                                        (click: the pointer moves to X Y, then
-                                       the button goes down and up)
+                                       the button goes down and up; what the
+                                       release changes is printed after
+                                       "release: ", and then what the press
+                                       changed after "press: ")
   release MODULE GAUGE X Y [SET...]    press at X Y, then release
   drag MODULE GAUGE X Y X2 Y2 [SET...] press at X Y, then drag to X2 Y2
                                        do one pointer step and print what changed
@@ -74,6 +77,9 @@ SET is one of
   named:NAME=VALUE   a named variable the gauge uses
   sim:ID=VALUE       a simulator variable the gauge uses (ID decimal or 0x hex)
   installed=H        the height in pixels the gauge is installed at (service 3)
+  --parameter TEXT   the parameter text the panel configuration places the gauge
+                     with (pgs shows the hydraulic system it names: --parameter
+                     "Brakes Normal"); every command on one gauge takes it
   --light 0|1|2      the lighting level: every lighting cell the module connects
                      (iNightVar takes the level; flag cells named ...Night... take
                      1 at levels 1 and 2) and, at 1 and 2, the night picture: what
@@ -133,7 +139,11 @@ void previews(const std::string& out_dir, const std::vector<std::string>& module
             }
             levelled = host.requested_cells().count("iNightVar") > 0;
         }
-        std::filesystem::create_directories(out_dir + "/" + file);
+        std::error_code ec;
+        if (std::filesystem::exists(out_dir, ec) && !std::filesystem::is_directory(out_dir, ec))
+            throw BadInput("cannot write previews into " + out_dir + ": it is a file, not a directory");
+        std::filesystem::create_directories(out_dir + "/" + file, ec);
+        if (ec) throw BadInput("cannot make the directory " + out_dir + "/" + file + ": " + ec.message());
         const char* const suffix[] = {"-day.png", "-night.png", "-night2.png"};
         for (const std::string& gauge : gauges) {
             for (int level = 0; level <= (levelled ? 2 : 1); ++level) {
@@ -160,13 +170,29 @@ void parse_sweep(const std::string& arg, Setting& target, double& from, double& 
     target = parse_target(arg.substr(0, eq), from);
 }
 
-int run(const std::vector<std::string>& args) {
-    if (args.empty()) throw BadInput("no command given (korvan-panel --help gives the syntax)");
+int run(const std::vector<std::string>& all) {
+    if (all.empty()) throw BadInput("no command given (korvan-panel --help gives the syntax)");
+    // --parameter TEXT, anywhere after the command: the gauge's parameter text.
+    std::vector<std::string> args;
+    std::optional<std::string> parameter;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (i == 0 || all[i] != "--parameter") {
+            args.push_back(all[i]);
+            continue;
+        }
+        if (i + 1 >= all.size()) throw BadInput("--parameter needs a text");
+        if (parameter) throw BadInput("--parameter is given twice");
+        parameter = all[++i];
+    }
+    auto one_gauge = [&](const std::string& cmd) {
+        if (parameter) throw BadInput("--parameter is for commands on one gauge, not " + cmd);
+    };
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         std::cout << kHelp;
         return 0;
     }
     const std::string& cmd = args[0];
+    if (cmd == "list" || cmd == "serve" || cmd == "previews") one_gauge(cmd);
     if (cmd == "list") {
         need(args, 2, "list MODULE");
         if (args.size() > 2) throw BadInput("list takes only a module");
@@ -201,14 +227,16 @@ int run(const std::vector<std::string>& args) {
         const bool json = args.size() == 4 && args[3] == "--json";
         if (args.size() > 4 || (args.size() == 4 && !json)) throw BadInput(cmd + " takes only --json after the gauge");
         Session s;
+        s.parameter = parameter;
         s.open(args[1], args[2], {});
         if (cmd == "areas")
             print_areas(s, json);
         else
-            print_cells(discover(args[1], args[2]), json);
+            print_cells(discover(args[1], args[2], parameter), json);
         return 0;
     }
     Session s;
+    s.parameter = parameter;
     std::optional<int> light;
     if (cmd == "render") {
         need(args, 4,
@@ -218,7 +246,8 @@ int run(const std::vector<std::string>& args) {
         for (const std::string& w : picture_options(args, 4, o, &light)) settings.push_back(parse_setting(w));
         check_output(args[3]);
         s.open(args[1], args[2], settings, light);
-        write_picture(s, o, args[3]);
+        const auto [w, h] = write_picture(s, o, args[3]);
+        std::cout << "wrote " << args[3] << " (" << w << "x" << h << ")\n";
         return 0;
     }
     if (cmd == "sweep") {
@@ -256,6 +285,22 @@ int run(const std::vector<std::string>& args) {
         const Point p2 = two_points ? gauge_point(g, args[5], args[6]) : p;
         if (cmd == "tooltip") {
             print_tooltip(g, p);
+            return 0;
+        }
+        if (cmd == "click") {
+            // The pointer's arrival and press, then the release: the
+            // release's changes say so, and when both change something the
+            // press's do too.
+            const Snapshot before = snapshot(s.host);
+            g.move(p.x, p.y);
+            g.press(p.x, p.y);
+            const std::vector<Change> pressed = changes_since(s.host, before);
+            const Snapshot held = snapshot(s.host);
+            g.release();
+            const std::vector<Change> released = changes_since(s.host, held);
+            const bool both = !pressed.empty() && !released.empty();
+            for (const Change& c : pressed) std::cout << (both ? "press: " : "") << change_text(c) << "\n";
+            for (const Change& c : released) std::cout << "release: " << change_text(c) << "\n";
             return 0;
         }
         const Snapshot before = snapshot(s.host);

@@ -40,6 +40,9 @@ Json json_number(double v);
 // The JSON text of `j` on one line; bytes that are not UTF-8 show as U+FFFD.
 std::string json_text(const Json& j);
 
+// The highest installed height taken (installed=H), in pixels.
+constexpr int kMaxInstalledHeight = 10000;
+
 // A value given as NAME=VALUE, named:NAME=VALUE or sim:ID=VALUE.
 struct Setting {
     enum Kind { kCell, kNamed, kSim, kInstalled } kind;
@@ -77,6 +80,9 @@ struct Session {
     // backgrounds' sizes (with host.art_dir pointing nowhere, a session that
     // draws nothing reads no pictures).
     std::vector<std::pair<int32_t, int32_t>> sizes;
+    // The parameter text the chosen gauge is placed with (--parameter), as
+    // the panel configuration gives it after the gauge's size.
+    std::optional<std::string> parameter;
 
     // Loads the module and starts every gauge of it in table order, as the
     // simulator does with the whole panel placed (one gauge may connect the
@@ -134,7 +140,8 @@ std::vector<std::string> picture_options(const std::vector<std::string>& args, s
                                          std::optional<int>* light);
 // Refuses an output path that cannot be written, saying why.
 void check_output(const std::string& path);
-void write_picture(Session& s, const PictureOptions& o, const std::string& path);
+// Writes the picture as a PNG file; answers its size in pixels.
+std::pair<int32_t, int32_t> write_picture(Session& s, const PictureOptions& o, const std::string& path);
 // What a scene draws, as text: equal texts, equal pictures.
 std::string scene_key(const kvhost::Scene& scene);
 // Updates the gauge until what `view` sees of it rests (needles with a turn
@@ -197,11 +204,13 @@ std::string cell_type(const std::string& name);
 // the gauge uses: reads found by changing each cell from the rest state and
 // watching the picture and the tooltips, writes by exercising every action
 // area from the rest state.
-std::vector<Use> discover(const std::string& module, const std::string& gauge);
+std::vector<Use> discover(const std::string& module, const std::string& gauge,
+                          const std::optional<std::string>& parameter = std::nullopt);
 // Only the writes: every action area exercised with the cells in `preset`
 // holding those values instead of 0 (what a click does to a switch that is on).
 std::vector<Use> operate(const std::string& module, const std::string& gauge,
-                         const std::map<std::string, double>& preset);
+                         const std::map<std::string, double>& preset,
+                         const std::optional<std::string>& parameter = std::nullopt);
 void print_cells(const std::vector<Use>& uses, bool json);
 void print_areas(Session& s, bool json);
 // Whether an action area spans the whole gauge (an empty box, or one from the

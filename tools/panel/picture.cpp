@@ -240,9 +240,10 @@ std::string png_of(kvhost::Gauge& g, bool night) {
     return out;
 }
 
-void write_picture(Session& s, const PictureOptions& o, const std::string& path) {
+std::pair<int32_t, int32_t> write_picture(Session& s, const PictureOptions& o, const std::string& path) {
     Surface p = picture(s, o);
     write_png(p.get(), path);
+    return {cairo_image_surface_get_width(p.get()), cairo_image_surface_get_height(p.get())};
 }
 
 void sweep(Session& s, const Setting& target, double from, double to, double step, const PictureOptions& o,

@@ -62,14 +62,11 @@ Setting parse_target(const std::string& name, double value) {
         s.sim_id = static_cast<int32_t>(v);
     } else if (name == "installed") {
         // The height the gauge is installed at (service 3 hands it to the
-        // gauge); any integer, so that a gauge can be tried at 0 or below.
+        // gauge): a whole number of pixels from 1 to kMaxInstalledHeight.
         s.kind = Setting::kInstalled;
-        if (value != std::floor(value) || std::fabs(value) > 2147483647.0)
-        {
-            char text[32];
-            std::snprintf(text, sizeof text, "%g", value);
-            throw BadInput(std::string("installed takes a whole number of pixels, not ") + text);
-        }
+        if (value != std::floor(value) || value < 1 || value > kMaxInstalledHeight)
+            throw BadInput("installed takes a height of 1 to " + std::to_string(kMaxInstalledHeight) +
+                           " pixels, not " + text_of(value));
     } else if (!is_cell_name(name)) {
         throw BadInput("'" + name + "' is not a cell name (b, i, s or f, then letters and digits)");
     }
@@ -81,9 +78,12 @@ Setting parse_setting(const std::string& arg) {
     if (eq == std::string::npos || eq == 0) throw BadInput("expected NAME=VALUE, got '" + arg + "'");
     const std::string name = arg.substr(0, eq), text = arg.substr(eq + 1);
     Setting s = parse_target(name, number(text, name));
-    if (s.kind == Setting::kCell && !kvhost::cell_holds_double(name) &&
-        (s.value != std::floor(s.value) || std::fabs(s.value) > 2147483647.0))
-        throw BadInput("cell " + name + " holds integers, not " + text);
+    if (s.kind == Setting::kCell && !kvhost::cell_holds_double(name)) {
+        if (s.value != std::floor(s.value)) throw BadInput("cell " + name + " holds integers, not " + text);
+        if (s.value < -2147483648.0 || s.value > 2147483647.0)
+            throw BadInput("cell " + name + " holds integers: " + text +
+                           " is out of the 32-bit range (-2147483648 to 2147483647)");
+    }
     return s;
 }
 
@@ -107,7 +107,11 @@ std::string module_name(const std::string& name) {
 kvhost::Module& load(kvhost::Host& host, const std::string& name) {
     const std::string file = module_name(name);
     const std::string path = kvhost::Host::modules_dir() + "/" + file + ".so";
-    if (!std::filesystem::is_regular_file(path)) throw BadInput("unknown module '" + name + "' (no " + path + ")");
+    if (!std::filesystem::is_regular_file(path)) {
+        std::string known;
+        for (const std::string& m : kvhost::Host::built_modules()) known += (known.empty() ? "" : ", ") + m;
+        throw BadInput("unknown module '" + name + "' (modules: " + (known.empty() ? "none built in " + kvhost::Host::modules_dir() : known) + ")");
+    }
     return host.load(path);
 }
 
@@ -178,6 +182,7 @@ void Session::open(const std::string& module_arg, const std::string& gauge_arg, 
     host.create_named_variables = true;
     module = &load(host, module_arg);
     gauge = &gauge_of(*module, gauge_arg);
+    if (parameter) gauge->set_parameter(*parameter);
     if (sizes.size() == module->gauges().size())
         for (size_t i = 0; i < sizes.size(); ++i) module->gauges()[i]->set_size(sizes[i].first, sizes[i].second);
     for (const Setting& s : settings) apply(s);
@@ -236,7 +241,7 @@ bool Session::uses(const Setting& s) {
     if (!discovered_named_) {
         discovered_named_.emplace();
         discovered_sim_.emplace();
-        for (const Use& use : discover(module_arg_, gauge_arg_)) {
+        for (const Use& use : discover(module_arg_, gauge_arg_, parameter)) {
             if (use.kind == "named") discovered_named_->push_back(use.name);
             if (use.kind == "sim") discovered_sim_->push_back(static_cast<int32_t>(std::stol(use.name)));
         }

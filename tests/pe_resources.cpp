@@ -1,8 +1,8 @@
-#include "pe_resources.h"
+#include "tests/pe_resources.h"
 
 #include <set>
 
-namespace kvart {
+namespace kvtest {
 
 namespace {
 
@@ -111,4 +111,4 @@ std::optional<std::vector<PeResource>> read_pe_resources(const std::vector<uint8
     return out;
 }
 
-}  // namespace kvart
+}  // namespace kvtest
