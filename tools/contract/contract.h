@@ -20,9 +20,11 @@ struct GaugeFacts {
     int32_t width = 0, height = 0;  // design pixels
     uint32_t default_mm = 0;        // the header's default size
     size_t areas = 0;
+    std::vector<std::string> shows;  // its tooltips' texts, in list order, without repeats
     std::set<std::string> connects;  // cells its callback connects (start, panel open and close)
     std::vector<std::string> on_open, on_close;  // window steps on panel open and close ("close 10030")
     std::vector<kvpanel_tool::Use> uses;         // reads and writes from the rest state
+    std::vector<kvpanel_tool::Use> plain_uses;   // the same placed without a parameter text
     std::vector<kvpanel_tool::Use> set_uses;     // writes with every written cell already set
     // What the gauge uses when placed with each parameter text the sample
     // configuration gives it (merged into `uses` too).

@@ -1,7 +1,8 @@
 # Packs the release: build/native/release/korvan-gauges-<VERSION>.tar.gz with
 # the .gau of every module in MODULES (from GAU_DIR, the windows build), the
 # sample panel configuration and the cell contract (CONTRACT_DIR), the contact
-# sheets (SHEETS), the install guide (GUIDE) and SHA256SUMS over all of them.
+# sheets (SHEETS), the install guide (GUIDE), the changelog and licence
+# (NOTICES) and SHA256SUMS over all of them.
 set(name korvan-gauges-${VERSION})
 set(stage ${OUT}/${name})
 file(REMOVE_RECURSE ${stage})
@@ -19,7 +20,7 @@ foreach(m ${MODULES})
 endforeach()
 file(COPY ${CONTRACT_DIR}/panel.cfg DESTINATION ${stage}/panel)
 file(COPY ${CONTRACT_DIR}/cells.md ${CONTRACT_DIR}/cells.csv ${CONTRACT_DIR}/interfaces.csv DESTINATION ${stage}/contract)
-file(COPY ${GUIDE} DESTINATION ${stage})
+file(COPY ${GUIDE} ${NOTICES} DESTINATION ${stage})
 
 # Checksums of every file, in a stable order, as sha256sum writes them.
 file(GLOB_RECURSE files RELATIVE ${stage} ${stage}/*)

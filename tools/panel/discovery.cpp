@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <set>
@@ -37,7 +38,8 @@ const char* kind_name(uint32_t kind) {
 struct View {
     std::map<const kv::ElementHeader*, std::string> elements;
     std::vector<std::string> tooltips;
-    bool operator==(const View&) const = default;
+    std::map<const kv::ElementHeader*, Point> where;  // a point of each element: a needle's pivot, else its middle
+    bool operator==(const View& o) const { return elements == o.elements && tooltips == o.tooltips; }
 };
 
 View view_of(kvhost::Gauge& g) {
@@ -49,25 +51,71 @@ View view_of(kvhost::Gauge& g) {
           << text_of(op.clip_x) << ' ' << text_of(op.clip_y) << ' ' << text_of(op.clip_width) << ' '
           << text_of(op.clip_height) << ';';
         v.elements[op.element] += o.str();
+        if (!v.where.count(op.element)) {
+            const bool pivot = op.kind == kv::kNeedle;
+            const double x = pivot ? op.x : op.x + (op.width / 2.0 - op.pivot_x) * op.scale;
+            const double y = pivot ? op.y : op.y + (op.height / 2.0 - op.pivot_y) * op.scale;
+            v.where[op.element] = {int32_t(std::lround(x)), int32_t(std::lround(y))};
+        }
     }
     for (const kvhost::TooltipArea& t : g.tooltip_areas())
         v.tooltips.push_back(g.tooltip(t.x + t.width / 2, t.y + t.height / 2).value_or(""));
     return v;
 }
 
-// The element kinds (and "tooltip") that differ between two views.
-std::set<std::string> differences(const View& a, const View& b) {
-    std::set<std::string> out;
-    std::set<const kv::ElementHeader*> all;
+// The elements whose drawing differs between two views.
+std::set<const kv::ElementHeader*> changed_elements(const View& a, const View& b) {
+    std::set<const kv::ElementHeader*> all, out;
     for (const auto& [e, s] : a.elements) all.insert(e);
     for (const auto& [e, s] : b.elements) all.insert(e);
     for (const kv::ElementHeader* e : all) {
         auto i = a.elements.find(e), j = b.elements.find(e);
         const std::string x = i == a.elements.end() ? "" : i->second, y = j == b.elements.end() ? "" : j->second;
-        if (x != y) out.insert(kind_name(e->kind));
+        if (x != y) out.insert(e);
     }
+    return out;
+}
+
+// The element kinds (and "tooltip") that differ between two views.
+std::set<std::string> differences(const View& a, const View& b) {
+    std::set<std::string> out;
+    for (const kv::ElementHeader* e : changed_elements(a, b)) out.insert(kind_name(e->kind));
     if (a.tooltips != b.tooltips) out.insert("tooltip");
     return out;
+}
+
+}  // namespace
+
+std::string tooltip_words(const char* text) {
+    std::string out;
+    for (const char* c = text; *c; ++c) {
+        if (c[0] == '%' && c[1] >= '1' && c[1] <= '9') {
+            const char* bang = std::strchr(c + 2, '!');
+            const char* end = bang ? std::strchr(bang + 1, '!') : nullptr;
+            if (end) {
+                out += '#';
+                c = end;
+                continue;
+            }
+        }
+        out += *c;
+    }
+    return out;
+}
+
+namespace {
+
+// The instrument at a point of the gauge: the text of the smallest tooltip
+// area holding it (not one spanning the whole gauge); "" for none.
+std::string instrument_at(kvhost::Gauge& g, Point p) {
+    const kvhost::TooltipArea* best = nullptr;
+    for (const kvhost::TooltipArea& t : g.tooltip_areas()) {
+        if (t.width <= 0 || t.height <= 0 || !t.tooltip || !t.tooltip->handler.text) continue;
+        if (p.x < t.x || p.y < t.y || int64_t(p.x) >= int64_t(t.x) + t.width || int64_t(p.y) >= int64_t(t.y) + t.height)
+            continue;
+        if (!best || int64_t(t.width) * t.height < int64_t(best->width) * best->height) best = &t;
+    }
+    return best ? tooltip_words(best->tooltip->handler.text) : "";
 }
 
 // Updates until the view rests.
@@ -318,18 +366,40 @@ std::vector<Use> discover(const std::string& module, const std::string& gauge,
         for (const std::string& name : h.cell_names()) {
             const double was = *h.cell(name);
             std::set<std::string> shown;
+            std::set<const kv::ElementHeader*> changed;
+            std::map<const kv::ElementHeader*, Point> where;
             const bool real = kvhost::cell_holds_double(name);
             for (double v : real ? std::vector<double>(std::begin(kRealProbes), std::end(kRealProbes))
                                  : std::vector<double>(std::begin(kIntProbes), std::end(kIntProbes))) {
                 h.set_cell(name, v);
                 g.update();
-                shown = differences(base, view_of(g));
-                if (!shown.empty()) break;
+                const View now = view_of(g);
+                shown = differences(base, now);
+                if (!shown.empty()) {
+                    changed = changed_elements(base, now);
+                    where = base.where;
+                    where.insert(now.where.begin(), now.where.end());
+                    break;
+                }
             }
             h.set_cell(name, was);
             if (!shown.empty()) {
                 Use& u = c.use("cell", name, cell_type(name));
                 for (const std::string& how : shown) Collector::add(u.reads, how);
+                for (const kv::ElementHeader* e : changed) {
+                    const auto at = where.find(e);
+                    if (at != where.end())
+                        if (const std::string what = instrument_at(g, at->second); !what.empty())
+                            Collector::add(u.shown_by, what);
+                    const auto* n = reinterpret_cast<const kv::NeedleElement*>(e);
+                    if (e->kind != kv::kNeedle || !n->table || n->table_entries == 0) continue;
+                    for (uint32_t k = 0; k < n->table_entries; ++k) {
+                        const double v = n->table[k].value;
+                        if (!u.dial) u.dial = std::make_pair(v, v);
+                        u.dial->first = std::min(u.dial->first, v);
+                        u.dial->second = std::max(u.dial->second, v);
+                    }
+                }
                 base = settled(g);
             }
         }

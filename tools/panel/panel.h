@@ -197,7 +197,14 @@ struct Use {
     std::vector<std::string> writes;  // how: "area 3 (Text) click: 0 -> 1"
     bool lighting = false;
     std::vector<CellWrite> cell_writes;  // a cell's writes as values
+    // A read cell: the instruments that show it (their tooltip texts, numbers
+    // left out as "#") and the values of the dial tables of the needles it
+    // turns (lowest and highest), if any.
+    std::vector<std::string> shown_by;
+    std::optional<std::pair<double, double>> dial;
 };
+// A tooltip's text with what the gauge fills in ("%1!1.0f!") shown as "#".
+std::string tooltip_words(const char* text);
 // "int32", "double", "flag int32" or "flag double": how the host stores a cell.
 std::string cell_type(const std::string& name);
 // Every cell, named variable, simulator variable, key event and panel window
