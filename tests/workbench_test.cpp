@@ -21,7 +21,7 @@ using kvpanel_tool::Workbench;
 class WorkbenchTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        bench_ = std::make_unique<Workbench>(std::vector<std::string>{"panel", "wheel", "left"});
+        bench_ = std::make_unique<Workbench>(std::vector<std::string>{"panel", "wheel", "left", "vc"});
         server_ = std::make_unique<httplib::Server>();
         kvpanel_tool::mount(*server_, *bench_);
         port_ = server_->bind_to_any_port("127.0.0.1");
@@ -194,6 +194,33 @@ TEST_F(WorkbenchTest, LightingLevelsSetEveryLightingCellAndDrawTheNight) {
     EXPECT_EQ(cell("iNightVar"), 0);
     EXPECT_EQ(cell("bWheelNightVar"), 0);
     EXPECT_EQ(get("/api/picture?module=panel&gauge=oh_up").body, day);
+}
+
+// The pressure gauge shows the system its parameter text names: placed with
+// "Brakes Normal" it reads and shows f104Main4Var; placed without a text
+// again, the cell is only connected.
+TEST_F(WorkbenchTest, AParameterTextPlacesThePressureGaugeOnItsSystem) {
+    auto value = [](const std::string& v) {
+        return post("/api/value", {{"module", "vc"}, {"gauge", "pgs"}, {"name", "f104Main4Var"}, {"value", v}});
+    };
+    const std::string read = "\"name\":\"f104Main4Var\",\"key\":\"f104Main4Var\",\"type\":\"double\",\"reads\":[\"needle\"]";
+    const std::string unread = "\"name\":\"f104Main4Var\",\"key\":\"f104Main4Var\",\"type\":\"double\",\"reads\":[]";
+    const auto placed = post("/api/parameter", {{"module", "vc"}, {"gauge", "pgs"}, {"text", "Brakes Normal"}});
+    ASSERT_EQ(placed.status, 200) << placed.body;
+    EXPECT_NE(placed.body.find("\"parameter\":\"Brakes Normal\""), std::string::npos) << placed.body;
+    EXPECT_NE(placed.body.find(read), std::string::npos) << placed.body;
+    const std::string before = get("/api/picture?module=vc&gauge=pgs").body;
+    const auto set = value("1500");
+    ASSERT_EQ(set.status, 200) << set.body;
+    EXPECT_NE(get("/api/picture?module=vc&gauge=pgs").body, before);
+    EXPECT_EQ(value("0").status, 200);
+
+    const auto plain = post("/api/parameter", {{"module", "vc"}, {"gauge", "pgs"}, {"text", ""}});
+    ASSERT_EQ(plain.status, 200) << plain.body;
+    EXPECT_NE(plain.body.find("\"parameter\":null"), std::string::npos) << plain.body;
+    EXPECT_NE(plain.body.find(unread), std::string::npos) << plain.body;
+    EXPECT_EQ(post("/api/parameter", {{"module", "vc"}, {"gauge", "pgs"}, {"text", std::string(300, 'x')}}).status,
+              400);
 }
 
 TEST_F(WorkbenchTest, BadRequestsAreRefusedAndChangeNothing) {

@@ -68,7 +68,7 @@ const std::vector<Use>& Workbench::found(kvhost::Gauge& g) {
     Shown& s = shown_[&g];
     // What `cells` lists, found on fresh hosts of their own: this one's cells
     // stay as they are.
-    if (!s.found) s.found = discover(g.module().name(), g.name());
+    if (!s.found) s.found = discover(g.module().name(), g.name(), s.parameter);
     return *s.found;
 }
 
@@ -204,8 +204,23 @@ std::string Workbench::gauge_json(const std::string& module, const std::string& 
                 {"extent", {ew, eh}},
                 {"version", shown(g).version},
                 {"light", light_},
+                {"parameter", shown(g).parameter ? Json(*shown(g).parameter) : Json(nullptr)},
                 {"table", rows},
                 {"values", values_json(g)}});
+}
+
+std::string Workbench::set_parameter(const std::string& module, const std::string& gauge, const std::string& text) {
+    kvhost::Gauge& g = find(module, gauge);
+    if (text.size() > 256) throw Refused(400, "the parameter text is longer than 256 characters");
+    if (text.find_first_of("\r\n") != std::string::npos) throw Refused(400, "the parameter text holds a line break");
+    Shown& s = shown_[&g];
+    s.parameter = text.empty() ? std::nullopt : std::optional<std::string>(text);
+    g.set_parameter(s.parameter);
+    g.start();
+    s.found.reset();
+    s.tabled = false;
+    s.uses.clear();
+    return gauge_json(module, gauge);
 }
 
 std::string Workbench::pointer(const std::string& module, const std::string& gauge, const std::string& event,
@@ -654,6 +669,10 @@ void mount(httplib::Server& server, Workbench& bench) {
     server.Post("/api/cockpit/value", guarded([&](const httplib::Request& req, httplib::Response& res) {
                     const Json b = body_of(req);
                     json(res, bench.cockpit_set_cell(field(b, "name"), field(b, "value")));
+                }));
+    server.Post("/api/parameter", guarded([&](const httplib::Request& req, httplib::Response& res) {
+                    const Json b = body_of(req);
+                    json(res, bench.set_parameter(field(b, "module"), field(b, "gauge"), field(b, "text")));
                 }));
     server.Post("/api/light", guarded([&](const httplib::Request& req, httplib::Response& res) {
                     json(res, bench.set_light(field(body_of(req), "level")));

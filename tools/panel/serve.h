@@ -58,6 +58,11 @@ public:
     // Lighting level 0 (day), 1 or 2 (night): every lighting cell of every
     // module, and night pictures at 1 and 2.
     std::string set_light(const std::string& level);
+    // Places the gauge with a parameter text, as the panel configuration
+    // does after its size (`pgs` shows the hydraulic system it names); an
+    // empty text places it without one. The gauge is started again and its
+    // table found anew; answers as gauge_json.
+    std::string set_parameter(const std::string& module, const std::string& gauge, const std::string& text);
     // The gauge's last update as a PNG at its design size.
     std::string picture(const std::string& module, const std::string& gauge);
 
@@ -96,6 +101,7 @@ private:
         std::vector<Use> uses;  // the table: cells and named variables
         std::string key;        // what the picture showed when `version` was counted
         int64_t version = 0;
+        std::optional<std::string> parameter;  // the parameter text it is placed with
     };
     kvhost::Gauge& find(const std::string& module, const std::string& gauge);
     const std::vector<Use>& found(kvhost::Gauge& g);

@@ -83,9 +83,27 @@ async function choose(module, gauge) {
   img.width = info.width;
   img.height = info.height;
   img.hidden = false;
+  $('parameter').value = info.parameter ?? '';
   buildTable(info);
   showPicture(info.version);
   say('');
+}
+
+function wireParameter() {
+  $('parameter').addEventListener('keydown', (e) => {
+    if (e.key !== 'Enter' || !bench.module) return;
+    const text = $('parameter').value;
+    enqueue(async () => {
+      say(`placing ${bench.gauge} with parameter text '${text}' and finding what it uses\u2026`);
+      const info = await post('/api/parameter', { module: bench.module, gauge: bench.gauge, text });
+      bench.info = info;
+      bench.version = -1;
+      buildTable(info);
+      showPicture(info.version);
+      log(`parameter ${text}`, []);
+      say('');
+    });
+  });
 }
 
 async function leaveGauge() {
@@ -307,4 +325,5 @@ function wireLighting() {
 
 wirePointer();
 wireLighting();
+wireParameter();
 enqueue(loadModules);
