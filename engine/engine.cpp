@@ -38,7 +38,7 @@ struct PairGauge {
     static constinit inline auto counters = element_list<Digits>();
     static constinit inline Column faces{counters.data(), kv::static_image(1019, 0, 0, 0x83, G, nullptr),
                                          kv::icon(1020, 0, 0, 1, 0x87, night_only_frame<kNight>, G)};
-    using Dials = OffDials<kDialRows, G, kPointer, faces.list>;
+    using Dials = OffDials<kDialRows, G, kPointer, faces>;
     static constinit inline auto dials = element_list<Dials>();
     static constinit inline Column backdrop{dials.data(), kv::static_image(1018, 0, 0, 0x3, G, nullptr)};
     static constexpr auto& root = backdrop.list;
@@ -64,7 +64,7 @@ struct PanelGauge {
     static constinit inline auto counters = element_list<Digits>();
     static_assert(counters.size() - 1 <= 120, "a child list holds at most 120 elements");
     static constinit inline Column lit_art{counters.data(), kv::icon(Bitmap, 0, 0, 3, 0x87, level_frame<kNight, 2>, G)};
-    using Dials = OffDials<kDialRows, G, kPointer, lit_art.list>;
+    using Dials = OffDials<kDialRows, G, kPointer, lit_art>;
     static constinit inline auto dials = element_list<Dials>();
     static constinit inline Column background{dials.data(), kv::static_image(Bitmap, 0, 0, 0x2, G, nullptr)};
     static constexpr auto& root = background.list;

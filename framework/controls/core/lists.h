@@ -227,6 +227,19 @@ constexpr auto element_list() {
 //                            level_overlay<kNight, 2>(1001, &g_main, nullptr)};
 //   GaugeHeader g_main = gauge_header("Main", g_panel.list, ...);
 template <class... R>
+struct Column;
+
+// The child list a tail argument stands for: a static list ending in null, or
+// a column (passed whole: clang takes no subobject as a template argument).
+template <class T>
+constexpr ElementHeader** tail_list(T& tail) {
+    if constexpr (requires { tail.list; })
+        return tail.list;
+    else
+        return std::data(tail);
+}
+
+template <class... R>
 struct Column {
     static constexpr size_t N = sizeof...(R);
     static_assert(N >= 1, "a column holds at least one record");

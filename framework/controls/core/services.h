@@ -122,7 +122,10 @@ struct RedrawAfterLightingChange {
 
 template <class... Jobs>
 struct GaugeServices {
-    static void KV_CALL callback(GaugeHeader* g, int32_t service, uint32_t) { (Jobs::run(g, service), ...); }
+    // A gauge with no jobs takes no notice of its services.
+    static void KV_CALL callback([[maybe_unused]] GaugeHeader* g, [[maybe_unused]] int32_t service, uint32_t) {
+        (Jobs::run(g, service), ...);
+    }
 };
 // The gauge callback that runs `Jobs` in order.
 template <class... Jobs>

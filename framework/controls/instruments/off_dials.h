@@ -38,8 +38,8 @@ inline double KV_CALL off_dial_value(ElementHeader* e) {
     return off ? 0.0 : v;
 }
 
-// The chain of dials; `Tail` (a static list ending in null) is the child list
-// of the last one.
+// The chain of dials; `Tail` (a static list ending in null, or a column) is
+// the child list of the last one.
 template <const auto& R, GaugeHeader* G, const OffDialStyle& S, auto& Tail>
 struct OffDials : Family<R> {
     static constexpr size_t N = std::size(R);
@@ -56,7 +56,7 @@ struct OffDials : Family<R> {
         return per_row<Record>(R, [](const OffDialRow& r, size_t i) {
             return Record{needle(S.art.bitmap, r.pivot.x, r.pivot.y, S.art.pivot.x, S.art.pivot.y, S.flags,
                                  off_dial_value, G, DialTables<R>::tables[i].data(), r.dial.count, S.turn_limit,
-                                 i + 1 < N ? links[i].data() : std::data(Tail)),
+                                 i + 1 < N ? links[i].data() : tail_list(Tail)),
                           {r.cell, S.off}};
         });
     }
