@@ -119,14 +119,14 @@ constexpr DrumRow kNppCounters[] = {
 // The counter flag's cell is never named: it never connects, so the flag is
 // never drawn and no lookup is made for it.
 constexpr FlagRow kNppCounterFlag[] = {{lit87(1173, 1201), kLitAtOne, {24, 65}, kNoFlagCell}};
-constexpr PlateRow kNppTop[] = {{1308, {198, 10}, 0x3}, {1307, {200, 7}, 0x87}};
+constexpr PictureRow kNppTop[] = {{1308, {198, 10}, 0x3}, {1307, {200, 7}, 0x87}};
 using Npp = Instrument<&g_npp, 1149, 0x7, Sprites<kNppCourseCard, &g_npp, Pairing::kDayParent>,
                        ShapedNeedles<kNppArrows, &g_npp, Pairing::kDayParent>,
                        Sprites<kNppCompassCard, &g_npp, Pairing::kDayParent>,
                        ShapedNeedles<kNppNeedles, &g_npp, Pairing::kDayParent>,
                        Sprites<kNppDeviationBar, &g_npp, Pairing::kDayParent>, LitPlates<kNppPlate, &g_npp>,
                        Drums<kNppCounters, &g_npp, Pairing::kDayParent>,
-                       Flags<kNppCounterFlag, &g_npp, Pairing::kDayParent>, Plates<kNppTop, &g_npp>>;
+                       Flags<kNppCounterFlag, &g_npp, Pairing::kDayParent>, StaticPictures<kNppTop, &g_npp>>;
 
 // ----------------------------------------------------------- drif_deg
 

@@ -133,10 +133,15 @@ constexpr auto for_rows(F make) {
     }(std::make_index_sequence<N>{});
 }
 
+// The headers of an array of records, in order: plain records, or records
+// with their data behind them (Bound).
 template <class Record, size_t N>
 constexpr std::array<ElementHeader*, N> headers(std::array<Record, N>& records) {
     std::array<ElementHeader*, N> out{};
-    for (size_t i = 0; i < N; ++i) out[i] = &records[i].record.header;
+    for (size_t i = 0; i < N; ++i) {
+        if constexpr (requires { records[i].record.header; }) out[i] = &records[i].record.header;
+        else out[i] = &records[i].header;
+    }
     return out;
 }
 

@@ -203,11 +203,7 @@ struct NightFaces : Family<R> {
         per_row<StaticImageElement>(R, [](const NightFaceRow& r, size_t i) {
             return static_image(r.day, r.at.x, r.at.y, r.day_flags, G, night_lists[i].data());
         });
-    static constexpr auto elements() {
-        std::array<ElementHeader*, N> out{};
-        for (size_t i = 0; i < N; ++i) out[i] = &records[i].header;
-        return out;
-    }
+    static constexpr auto elements() { return headers(records); }
 };
 
 // ---------------------------------------------------------- lit marks
@@ -225,11 +221,7 @@ struct LitMarks : Family<R> {
         per_row<IconElement>(R, [](const PictureRow& r, size_t) {
             return icon(r.bitmap, r.at.x, r.at.y, 1, r.flags, lit_mark_frame<L>, G, r.below);
         });
-    static constexpr auto elements() {
-        std::array<ElementHeader*, N> out{};
-        for (size_t i = 0; i < N; ++i) out[i] = &records[i].header;
-        return out;
-    }
+    static constexpr auto elements() { return headers(records); }
 };
 
 }  // namespace kv::kit

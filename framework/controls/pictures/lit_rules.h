@@ -242,11 +242,7 @@ struct StaticPictures : Family<R> {
         per_row<StaticImageElement>(R, [](const PictureRow& r, size_t) {
             return static_image(r.bitmap, r.at.x, r.at.y, r.flags, G, r.below);
         });
-    static constexpr auto elements() {
-        std::array<ElementHeader*, N> out{};
-        for (size_t i = 0; i < N; ++i) out[i] = &records[i].header;
-        return out;
-    }
+    static constexpr auto elements() { return headers(records); }
 };
 template <const auto& R, GaugeHeader* G>
 struct FixedIcons : Family<R> {
@@ -254,11 +250,7 @@ struct FixedIcons : Family<R> {
     static constinit inline std::array<IconElement, N> records = per_row<IconElement>(R, [](const PictureRow& r, size_t) {
         return icon(r.bitmap, r.at.x, r.at.y, 1, r.flags, nullptr, G, r.below);
     });
-    static constexpr auto elements() {
-        std::array<ElementHeader*, N> out{};
-        for (size_t i = 0; i < N; ++i) out[i] = &records[i].header;
-        return out;
-    }
+    static constexpr auto elements() { return headers(records); }
 };
 
 }  // namespace kv::kit

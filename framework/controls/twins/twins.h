@@ -215,31 +215,7 @@ struct LitPlates : Family<R> {
         per_row<StaticImageElement>(R, [](const LitPlateRow& r, size_t i) {
             return static_image(r.day, r.at.x, r.at.y, r.day_flags, G, lists[i].data());
         });
-    static constexpr auto elements() {
-        std::array<ElementHeader*, N> out{};
-        for (size_t i = 0; i < N; ++i) out[i] = &plates[i].header;
-        return out;
-    }
-};
-
-// Plain plates: static images drawn always, with no callback.
-struct PlateRow {
-    uint32_t bitmap;
-    Point at;
-    uint32_t flags;
-};
-template <const auto& R, GaugeHeader* G>
-struct Plates : Family<R> {
-    static constexpr size_t N = std::size(R);
-    static constinit inline std::array<StaticImageElement, N> plates =
-        per_row<StaticImageElement>(R, [](const PlateRow& r, size_t) {
-            return static_image(r.bitmap, r.at.x, r.at.y, r.flags, G, nullptr);
-        });
-    static constexpr auto elements() {
-        std::array<ElementHeader*, N> out{};
-        for (size_t i = 0; i < N; ++i) out[i] = &plates[i].header;
-        return out;
-    }
+    static constexpr auto elements() { return headers(plates); }
 };
 
 // ------------------------------------------------------------ shaped needles
