@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -15,6 +16,7 @@
 #include "host/host.h"
 #include "tests/art_support.h"
 #include "tools/artgen/bmp.h"
+#include "tools/artgen/plan.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ struct Face {
 };
 
 // The faces under the element at `index` in drawing order: the last visible
-// static holding its pivot, and any one-frame lit overlay above that static;
+// static holding its pivot and its dial points, and any one-frame lit overlay above that static;
 // or, where whole-gauge faces are drawn over it, those.
 std::vector<Face> faces_under(const std::vector<std::pair<kv::ElementHeader*, int>>& order, size_t index,
                               const std::string& dir) {
@@ -61,6 +63,13 @@ std::vector<Face> faces_under(const std::vector<std::pair<kv::ElementHeader*, in
         if (f->kind != kv::kStaticImage || (f->image_flags & kv::kHidden)) continue;
         auto img = picture(dir, f->bitmap);
         if (!img || n->x < f->x || n->y < f->y || n->x >= f->x + img->width || n->y >= f->y + img->height) continue;
+        // ... and its dial points.
+        const auto* t = reinterpret_cast<const kv::NeedleElement*>(n);
+        bool holds_points = true;
+        for (uint32_t k = 0; k < t->table_entries && k < 16; ++k)
+            holds_points = holds_points && t->table[k].x >= f->x && t->table[k].y >= f->y &&
+                           t->table[k].x < f->x + img->width && t->table[k].y < f->y + img->height;
+        if (!holds_points) continue;
         out.push_back({f->bitmap, f->x, f->y, *img});
         day = j;
         break;
@@ -179,14 +188,28 @@ bool on_rim(const Face& f, double gx, double gy) {
     return x < kRim || y < kRim || x > f.image.width - 1 - kRim || y > f.image.height - 1 - kRim;
 }
 
-// Whether a circle of radius r about the pivot stays on the face's picture
-// over the scale, from angle a0 clockwise to a1 (degrees).
-bool room_beyond(const Face& f, double px, double py, double r, double a0, double a1) {
+// Whether a circle of radius r about the pivot stays on the face's picture,
+// and inside the frame round the pivot (gauge pixels; empty: none), over the
+// scale, from angle a0 clockwise to a1 (degrees).
+bool room_beyond(const Face& f, const kvart::Box& frame, double px, double py, double r, double a0, double a1) {
     for (double a = a0; a <= a1; a += 0.5) {
-        const double x = px + r * std::cos(a * M_PI / 180) - f.x, y = py + r * std::sin(a * M_PI / 180) - f.y;
+        const double gx = px + r * std::cos(a * M_PI / 180), gy = py + r * std::sin(a * M_PI / 180);
+        const double x = gx - f.x, y = gy - f.y;
         if (x < 0 || y < 0 || x > f.image.width - 1 || y > f.image.height - 1) return false;
+        if (!frame.empty() && (gx < frame.x || gy < frame.y || gx > frame.right() || gy > frame.bottom())) return false;
     }
     return true;
+}
+
+// The smallest control box of the gauge holding the point, or an empty box.
+kvart::Box frame_round(kvhost::Gauge& g, double x, double y) {
+    kvart::Box best;
+    for (const auto& t : g.tooltip_areas()) {
+        const kvart::Box b{double(t.x), double(t.y), double(t.width), double(t.height)};
+        if (b.empty() || x < b.x || y < b.y || x > b.right() || y > b.bottom()) continue;
+        if (best.empty() || b.w * b.h < best.w * best.h) best = b;
+    }
+    return best;
 }
 
 // A mark on the ray at `angle` (radians) between radii r0 and r1.
@@ -204,19 +227,8 @@ struct KnownFaceFault {
     uint32_t needle;
     const char* reason;
 };
-constexpr KnownFaceFault kKnownFaceFaults[] = {
-    // The flight officer's attitude indicator: its bottom pointer at 960,761
-    // turns about a point on the top edge of the indicator's day face (a
-    // static, L5), which the generator takes for its dial face; its table
-    // lies 150 px below, past that face.
-    {"korvan_right", 1074, "attitude bottom pointer (day): its ticks fall outside the face holding its pivot"},
-    {"korvan_right", 1085, "attitude bottom pointer (lit): its ticks fall outside the face holding its pivot"},
-    // The flight officer's flaps indicator at 530,827: its points lie on the
-    // edge of its 80x80 frame; between 90 and 100 there is no scale arc just
-    // beyond the tip.
-    {"korvan_right", 1170, "flaps needle (day): no scale arc between 90 and 100"},
-    {"korvan_right", 1172, "flaps needle (lit): no scale arc between 90 and 100"},
-};
+// None at present.
+constexpr std::array<KnownFaceFault, 0> kKnownFaceFaults{};
 bool known_face_fault(const std::string& module, uint32_t needle) {
     for (const KnownFaceFault& k : kKnownFaceFaults)
         if (module == k.module && needle == k.needle) return true;
@@ -253,6 +265,11 @@ size_t check_module(const std::string& path, const std::string& art) {
             EXPECT_FALSE(faces.empty()) << "no face under the needle";
             if (!needle || faces.empty()) continue;
             const double px = n->header.x, py = n->header.y;
+            // Dial points inside a tight frame: the scale arc may run inside the tip.
+            kvart::Box frame = frame_round(*g, px, py);
+            for (uint32_t k = 0; k < n->table_entries && !frame.empty(); ++k)
+                if (!frame.contains({double(n->table[k].x), double(n->table[k].y), 0, 0})) frame = {};
+            if (!frame.empty()) frame = frame.grown(-1);  // inside its engraved edge
             std::vector<double> unwrapped(n->table_entries);
             kvhost::unwrap_dial(n->table, n->table_entries, px, py, unwrapped.data());
             for (uint32_t k = 0; k < n->table_entries; ++k) {
@@ -307,14 +324,15 @@ size_t check_module(const std::string& path, const std::string& art) {
                 // tip: the needle reaches the scale and stops at it. Where an arc
                 // beyond the tip would leave the face's picture (dial points on
                 // its edge), the arc runs inside the tip instead, within a
-                // tick's length of it: the needle crosses the scale to its ticks. A
+                // tick's length of it: the needle crosses the scale to its ticks; so may a
+                // dial whose points all lie inside a frame too tight for the arc beyond. A
                 // short pointer stops where its bitmap ends, inside the scale.
                 if (!short_pointer && k + 1 < n->table_entries && std::fabs(unwrapped[k + 1] - unwrapped[k]) > 4) {
                     const double mid = (unwrapped[k] + unwrapped[k + 1]) / 2 * M_PI / 180;
                     const double r = t->reach + 2.5;
                     for (const Face& f : faces)
                         EXPECT_TRUE(bright_near(f, px + r * std::cos(mid), py + r * std::sin(mid)) ||
-                                    (!room_beyond(f, px, py, t->reach + 4, unwrapped.front(), unwrapped.back()) &&
+                                    (!room_beyond(f, frame, px, py, t->reach + 4, unwrapped.front(), unwrapped.back()) &&
                                      bright_between(f, px, py, mid, t->reach - 12, t->reach - 3)))
                             << "between values " << p.value << " and " << n->table[k + 1].value << ": face " << f.id
                             << " has no scale arc just beyond the tip (" << t->reach << " px from the pivot) at "

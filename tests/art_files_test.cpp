@@ -11,6 +11,7 @@
 #include "host/host.h"
 #include "tests/art_support.h"
 #include "tools/artgen/bmp.h"
+#include "tools/artgen/layout.h"
 #include "tools/artgen/manifest.h"
 #include "tests/pe_resources.h"
 
@@ -111,7 +112,7 @@ std::vector<Sweep> sweeps(kvhost::Gauge& g, const std::string& dir) {
 }
 
 // Needles and icons show the panel through everything outside their shape;
-// faces cover their whole rectangle, except that a face drawn over the
+// faces cover their whole rectangle (but a windscreen's glass), except that a face drawn over the
 // needles (manifest option `over`) is open exactly where they sweep.
 TEST(ArtFiles, TransparencyFollowsTheKindOfPicture) {
     for (const std::string& name : built_modules()) {
@@ -150,9 +151,11 @@ TEST(ArtFiles, TransparencyFollowsTheKindOfPicture) {
                     EXPECT_EQ(stray, 0u) << "face " << e->bitmap << " is open outside the needles' sweep";
                     continue;
                 }
+                // A main panel's windscreen is clear glass.
+                const kvart::Windscreen screen = kvart::windscreen_of(manifest.find(e->bitmap), img->width);
                 size_t clear = 0;
                 for (int32_t y = 0; y < img->height; ++y)
-                    for (int32_t x = 0; x < img->width; ++x) clear += img->transparent(x, y);
+                    for (int32_t x = 0; x < img->width; ++x) clear += img->transparent(x, y) && !screen.glass(x, y);
                 if (face) {
                     EXPECT_EQ(clear, 0u) << "face " << e->bitmap << " has see-through pixels";
                 } else {

@@ -30,74 +30,9 @@ std::string where(const Box& b) {
            std::to_string(int(b.h)) + ")";
 }
 
-// Opaque extent of a drawn bitmap, or an empty box.
-Box opaque(const kvart::Image8& img) {
-    int32_t x0 = img.width, y0 = img.height, x1 = -1, y1 = -1;
-    for (int32_t y = 0; y < img.height; ++y)
-        for (int32_t x = 0; x < img.width; ++x)
-            if (!img.transparent(x, y)) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-    if (x1 < 0) return {};
-    return {double(x0), double(y0), double(x1 - x0 + 1), double(y1 - y0 + 1)};
-}
-
-struct Shape {
-    std::string what;
-    Box box;
-    bool round = false;
-    double cx = 0, cy = 0, r = 0;
-    bool hits(const Box& b) const {
-        if (!round) return box.intersects(b);
-        const double nx = std::clamp(cx, b.x, b.right()), ny = std::clamp(cy, b.y, b.bottom());
-        return std::hypot(nx - cx, ny - cy) < r - 0.01;
-    }
-};
-
-// Where each element of a gauge can show its picture: icons over all their
-// frames, needles anywhere they can turn, statics and windows as drawn.
-std::vector<Shape> pictures_of(kvhost::Gauge& g, const std::string& module) {
-    std::vector<Shape> out;
-    const kv::ElementHeader* root = g.root();
-    const auto root_picture = root ? kvtest::drawn_picture(module, root->bitmap) : std::nullopt;
-    for (auto [e, depth] : g.elements()) {
-        if (depth == 0) continue;
-        if (e->kind == kv::kStaticImage && (e->image_flags & kv::kHidden)) continue;
-        Shape s;
-        s.what = "bitmap " + std::to_string(e->bitmap) + " at " + std::to_string(e->x) + "," + std::to_string(e->y);
-        if (e->kind == kv::kIcon) {
-            const uint32_t frames = std::max(1u, reinterpret_cast<const kv::IconElement*>(e)->frames);
-            const auto first = kvtest::drawn_picture(module, e->bitmap);
-            // A lit overlay (one frame, or one per lighting level) is the face
-            // itself, not a part on it.
-            if (first && root_picture && e->x == root->x && e->y == root->y &&
-                first->width == root_picture->width && first->height == root_picture->height)
-                continue;
-            for (uint32_t k = 0; k < frames; ++k)
-                if (const auto img = kvtest::drawn_picture(module, e->bitmap + k)) {
-                    const Box b = opaque(*img);
-                    if (!b.empty()) s.box = s.box.unite({e->x + b.x, e->y + b.y, b.w, b.h});
-                }
-            if (s.box.empty()) continue;
-        } else if (e->kind == kv::kNeedle) {
-            const auto img = kvtest::drawn_picture(module, e->bitmap);
-            if (!img) continue;
-            const double px = e->offset_x + 0.5, py = e->offset_y + 0.5;
-            for (int32_t y = 0; y < img->height; ++y)
-                for (int32_t x = 0; x < img->width; ++x)
-                    if (!img->transparent(x, y))
-                        s.r = std::max(s.r, std::hypot(std::max(std::fabs(x - px), std::fabs(x + 1 - px)),
-                                                       std::max(std::fabs(y - py), std::fabs(y + 1 - py))));
-            s.round = true, s.cx = e->x + 0.5, s.cy = e->y + 0.5;
-            s.box = {s.cx - s.r, s.cy - s.r, 2 * s.r, 2 * s.r};
-        } else {
-            const uint32_t id = (e->kind == kv::kMovingImage || e->kind == kv::kSprite) ? e->bitmap + 1 : e->bitmap;
-            const auto img = kvtest::drawn_picture(module, id);
-            if (!img) continue;
-            s.box = {double(e->x), double(e->y), double(img->width), double(img->height)};
-        }
-        out.push_back(s);
-    }
-    return out;
-}
+using kvtest::opaque;
+using kvtest::pictures_of;
+using kvtest::Shape;
 
 struct Planned {
     std::unique_ptr<kvhost::Host> host;
@@ -122,21 +57,8 @@ struct KnownLayoutFault {
     const char* over;  // the picture the legend lies over (Shape::what), or ""
     const char* reason;
 };
-constexpr KnownLayoutFault kKnownLayoutFaults[] = {
-    // The attitude indicators' bottom pointers are markers riding about 150 px
-    // from their pivots at the indicators' top edges; their values are held
-    // to -1..1, a few degrees about 6 o'clock, but a needle's picture is taken
-    // here as able to turn right round, over the legends above the indicator.
-    {"korvan_left", "Attitude Indicator", "bitmap 1048 at 746,755", "legend ADI within the marker's turning circle"},
-    {"korvan_left", "Attitude Indicator", "bitmap 1057 at 746,755", "legend ADI within the lit marker's turning circle"},
-    {"korvan_right", "Attitude Indicator", "bitmap 1074 at 960,761", "legend ADI within the marker's turning circle"},
-    {"korvan_right", "Attitude Indicator", "bitmap 1085 at 960,761", "legend ADI within the lit marker's turning circle"},
-    {"korvan_right", "Low Altitude Caution Light", "bitmap 1074 at 960,761", "legend LOW ALT within the marker's turning circle"},
-    {"korvan_right", "Low Altitude Caution Light", "bitmap 1085 at 960,761", "legend LOW ALT within the lit marker's turning circle"},
-    // The flight officer's bottom pointer's dial lands on the indicator's day
-    // face (a static holding its pivot), without room for a numeral.
-    {"korvan_right", "face 1073 dial at 61,1", "", "attitude bottom pointer: its dial on the day face, no numeral fits"},
-};
+// None at present.
+constexpr std::array<KnownLayoutFault, 0> kKnownLayoutFaults{};
 bool known_layout_fault(const std::string& module, const std::string& what, const std::string& over = "") {
     for (const KnownLayoutFault& k : kKnownLayoutFaults)
         if (module == k.module && what == k.what && over == k.over) return true;
@@ -185,7 +107,10 @@ TEST(ArtLayout, EveryBuiltModulesLegendsStandApartInsideTheirGaugeOffEveryPictur
                     if (known_layout_fault(name, a.control, s.what)) continue;
                     EXPECT_FALSE(s.hits(a.box)) << "lies over " << s.what;
                 }
-                for (const Box& f : l.faces) EXPECT_FALSE(f.intersects(a.box)) << "lies over the dial face " << where(f);
+                // Dial faces as they are drawn: discs, bands or boxes.
+                for (const kvart::Obstacle& o : l.pictures)
+                    if (o.what.rfind("dial face", 0) == 0)
+                        EXPECT_FALSE(o.hits(a.box)) << "lies over the " << o.what << " " << where(o.box);
                 // A legend never crosses the frame of a control: it stands
                 // outside it or, for its own or an enclosing box, wholly inside.
                 for (const Box& f : l.frames) {
@@ -212,6 +137,20 @@ TEST(ArtLayout, EveryBuiltModulesLegendsStandApartInsideTheirGaugeOffEveryPictur
             }
             for (const Box& f : l.frames)
                 EXPECT_TRUE(gauge_box.contains(f)) << "frame " << where(f) << " leaves the gauge";
+            // Frames of different instruments stand apart: two frames meet
+            // only where one holds the other (a panel round its controls, a
+            // dial's own frame round its box) or a small control's frame lies
+            // mostly on an instrument's (a knob on its bezel).
+            for (size_t i = 0; i < l.frames.size(); ++i)
+                for (size_t j = i + 1; j < l.frames.size(); ++j) {
+                    const Box& a = l.frames[i];
+                    const Box& b = l.frames[j];
+                    const Box m = a.meet(b);
+                    const Box& small = a.w * a.h < b.w * b.h ? a : b;
+                    const bool on_bezel = 2 * m.w * m.h > small.w * small.h;
+                    EXPECT_TRUE(!a.intersects(b) || a.contains(b) || b.contains(a) || on_bezel)
+                        << "frames " << where(a) << " and " << where(b) << " overlap";
+                }
         }
     }
     EXPECT_GT(checked, 0u);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -11,8 +12,10 @@
 #include <vector>
 
 #include "host/bitmaps.h"
+#include "host/dial.h"
 #include "host/host.h"
 #include "tools/artgen/bmp.h"
+#include "tools/artgen/plan.h"
 
 namespace kvtest {
 
@@ -63,6 +66,124 @@ inline std::optional<kvart::Image8> decode_bmp(const std::vector<uint8_t>& bytes
 inline std::optional<kvart::Image8> drawn_picture(const std::string& module, uint32_t id) {
     auto bytes = kvart::read_file(art_dir() + "/" + module + "/" + std::to_string(id) + ".bmp");
     return bytes ? decode_bmp(*bytes) : std::nullopt;
+}
+
+// Where the parts of a gauge can show.
+// Opaque extent of a drawn bitmap, or an empty box.
+inline kvart::Box opaque(const kvart::Image8& img) {
+    int32_t x0 = img.width, y0 = img.height, x1 = -1, y1 = -1;
+    for (int32_t y = 0; y < img.height; ++y)
+        for (int32_t x = 0; x < img.width; ++x)
+            if (!img.transparent(x, y)) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    if (x1 < 0) return {};
+    return {double(x0), double(y0), double(x1 - x0 + 1), double(y1 - y0 + 1)};
+}
+
+struct Shape {
+    std::string what;
+    kvart::Box box;
+    bool round = false;
+    double cx = 0, cy = 0, r = 0;
+    // A needle with a dial table turns only over its table's angles: the
+    // ring from r_in to r between the angles a0 and a1 (radians, a0 < a1).
+    bool sector = false;
+    double r_in = 0, a0 = 0, a1 = 0;
+    bool on_sector(double x, double y) const {
+        const double d = std::hypot(x - cx, y - cy);
+        if (d < r_in || d > r) return false;
+        double a = std::atan2(y - cy, x - cx);
+        while (a < a0) a += 2 * M_PI;
+        return a <= a1;
+    }
+    bool hits(const kvart::Box& b) const {
+        if (sector) {
+            if (!box.intersects(b)) return false;
+            for (double y = b.y; y <= b.bottom(); y += std::min(1.0, b.h))
+                for (double x = b.x; x <= b.right(); x += std::min(1.0, b.w))
+                    if (on_sector(x, y)) return true;
+            return false;
+        }
+        if (!round) return box.intersects(b);
+        const double nx = std::clamp(cx, b.x, b.right()), ny = std::clamp(cy, b.y, b.bottom());
+        return std::hypot(nx - cx, ny - cy) < r - 0.01;
+    }
+};
+
+// Where each element of a gauge can show its picture: icons over all their
+// frames, needles anywhere they can turn, statics and windows as drawn.
+inline std::vector<Shape> pictures_of(kvhost::Gauge& g, const std::string& module) {
+    std::vector<Shape> out;
+    const kv::ElementHeader* root = g.root();
+    const auto root_picture = root ? drawn_picture(module, root->bitmap) : std::nullopt;
+    for (auto [e, depth] : g.elements()) {
+        if (depth == 0) continue;
+        if (e->kind == kv::kStaticImage && (e->image_flags & kv::kHidden)) continue;
+        Shape s;
+        s.what = "bitmap " + std::to_string(e->bitmap) + " at " + std::to_string(e->x) + "," + std::to_string(e->y);
+        if (e->kind == kv::kIcon) {
+            const uint32_t frames = std::max(1u, reinterpret_cast<const kv::IconElement*>(e)->frames);
+            const auto first = drawn_picture(module, e->bitmap);
+            // A lit overlay (one frame, or one per lighting level) is the face
+            // itself, not a part on it.
+            if (first && root_picture && e->x == root->x && e->y == root->y &&
+                first->width == root_picture->width && first->height == root_picture->height)
+                continue;
+            for (uint32_t k = 0; k < frames; ++k)
+                if (const auto img = drawn_picture(module, e->bitmap + k)) {
+                    const kvart::Box b = opaque(*img);
+                    if (!b.empty()) s.box = s.box.unite({e->x + b.x, e->y + b.y, b.w, b.h});
+                }
+            if (s.box.empty()) continue;
+        } else if (e->kind == kv::kNeedle) {
+            const auto img = drawn_picture(module, e->bitmap);
+            if (!img) continue;
+            const double px = e->offset_x + 0.5, py = e->offset_y + 0.5;
+            for (int32_t y = 0; y < img->height; ++y)
+                for (int32_t x = 0; x < img->width; ++x)
+                    if (!img->transparent(x, y))
+                        s.r = std::max(s.r, std::hypot(std::max(std::fabs(x - px), std::fabs(x + 1 - px)),
+                                                       std::max(std::fabs(y - py), std::fabs(y + 1 - py))));
+            s.round = true, s.cx = e->x + 0.5, s.cy = e->y + 0.5;
+            s.box = {s.cx - s.r, s.cy - s.r, 2 * s.r, 2 * s.r};
+            const auto* n = reinterpret_cast<const kv::NeedleElement*>(e);
+            if (n->table && n->table_entries > 0 && n->table_entries <= 64) {
+                // Its picture's pixels (angle from the way it is drawn, and
+                // distance from the pivot) turned over the table's angles.
+                double lo = 1e9, hi = -1e9, near = 1e9, from = 1e9, to = -1e9;
+                std::vector<double> unwrapped(n->table_entries);
+                kvhost::unwrap_dial(n->table, n->table_entries, e->x, e->y, unwrapped.data());
+                for (double a : unwrapped) lo = std::min(lo, a), hi = std::max(hi, a);
+                for (int32_t y = 0; y < img->height; ++y)
+                    for (int32_t x = 0; x < img->width; ++x)
+                        if (!img->transparent(x, y)) {
+                            const double dx = x + 0.5 - px, dy = y + 0.5 - py;
+                            near = std::min(near, std::hypot(dx, dy) - 1);
+                            const double phi = std::atan2(dy, dx);
+                            const double slack = 1.0 / std::max(1.0, std::hypot(dx, dy));  // a pixel's width
+                            from = std::min(from, phi - slack), to = std::max(to, phi + slack);
+                        }
+                if (hi - lo < 300 && to - from < M_PI) {
+                    s.round = false, s.sector = true;
+                    s.r_in = std::max(0.0, near);
+                    s.a0 = lo * M_PI / 180 + from, s.a1 = hi * M_PI / 180 + to;
+                    kvart::Box b;
+                    for (double a = s.a0;; a = std::min(s.a1, a + 0.01)) {
+                        for (double r : {s.r_in, s.r})
+                            b = b.unite({s.cx + r * std::cos(a) - 0.5, s.cy + r * std::sin(a) - 0.5, 1, 1});
+                        if (a >= s.a1) break;
+                    }
+                    s.box = b;
+                }
+            }
+        } else {
+            const uint32_t id = (e->kind == kv::kMovingImage || e->kind == kv::kSprite) ? e->bitmap + 1 : e->bitmap;
+            const auto img = drawn_picture(module, id);
+            if (!img) continue;
+            s.box = {double(e->x), double(e->y), double(img->width), double(img->height)};
+        }
+        out.push_back(s);
+    }
+    return out;
 }
 
 }  // namespace kvtest

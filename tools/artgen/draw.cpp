@@ -17,6 +17,8 @@ namespace kvart {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// What the host leaves of a picture's light at night where it is not self-lit.
+constexpr double kNightShare = 0.3;
 
 struct Colour {
     double r, g, b;
@@ -138,8 +140,10 @@ void draw_dial(cairo_t* cr, const DialFace& d, const Look& lk, bool face) {
     // The face, inside its frame: a disc with a bevelled rim, or the frame's
     // own shape. Marks may run over the rim where the frame is tight.
     else if (d.round) {
+        // (A face filling its frame, its scale inside the tip, has no rim:
+        // the ticks run out to its edge.)
         cairo_arc(cr, d.px, d.py, d.face_r, 0, 2 * kPi);
-        set(cr, lk.line_light);
+        set(cr, d.inner ? lk.dial : lk.line_light);
         cairo_fill(cr);
         cairo_arc(cr, d.px, d.py, d.face_r - 1.5, 0, 2 * kPi);
         set(cr, lk.dial);
@@ -267,7 +271,7 @@ void open_sweep(cairo_t* cr, const OpenDial& d) {
     cairo_restore(cr);
 }
 
-void over_scale(cairo_t* cr, const OpenDial& d, const Look& lk) {
+void over_scale(cairo_t* cr, const OpenDial& d, const Look& lk, double width, double height) {
     const double tip = d.reach + 0.5;
     const double tick = 7;
     const auto [a0, a1] = scale_span(d.marks, d.px, d.py);
@@ -292,7 +296,13 @@ void over_scale(cairo_t* cr, const OpenDial& d, const Look& lk) {
         const double a = std::atan2(m->y - d.py, m->x - d.px);
         const std::string t = numeral_text(m->value, divisor);
         const double r = tip + tick + 4 + text_width(cr, t) / 2 * std::fabs(std::cos(a)) + size / 2 * std::fabs(std::sin(a));
-        centred_text(cr, t, d.px + r * std::cos(a), d.py + r * std::sin(a));
+        // Only on the picture, inside its engraved border: a numeral that
+        // would run off the edge is left out.
+        const double half = text_width(cr, t) / 2, margin = 8;
+        const double x = d.px + r * std::cos(a), y = d.py + r * std::sin(a);
+        if (x - half < margin || x + half > width - margin || y - size / 2 < margin || y + size / 2 > height - margin)
+            continue;
+        centred_text(cr, t, x, y);
     }
     if (divisor > 1 && d.inner > 30) {
         font(cr, 7, false);
@@ -308,6 +318,40 @@ void over_scale(cairo_t* cr, const OpenDial& d, const Look& lk) {
     }
 }
 
+// Pointer scales of sliders: a groove along the pointer's travel, a tick at
+// both ends of the pointer at every step, whole values numbered beyond its
+// first end.
+void draw_tracks(cairo_t* cr, const Picture& p, const Look& lk) {
+    for (const Track& t : tracks_of(p.row)) {
+        const double len = std::hypot(t.bx - t.ax, t.by - t.ay), ux = (t.bx - t.ax) / len, uy = (t.by - t.ay) / len;
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        // The groove the pointer runs in.
+        cairo_set_line_width(cr, len + 8);
+        cairo_move_to(cr, t.ax + t.from * t.dx + len / 2 * ux - 6 * t.dx / std::hypot(t.dx, t.dy),
+                      t.ay + t.from * t.dy + len / 2 * uy - 6 * t.dy / std::hypot(t.dx, t.dy));
+        cairo_line_to(cr, t.ax + t.to * t.dx + len / 2 * ux + 6 * t.dx / std::hypot(t.dx, t.dy),
+                      t.ay + t.to * t.dy + len / 2 * uy + 6 * t.dy / std::hypot(t.dx, t.dy));
+        set(cr, lk.dial);
+        cairo_stroke(cr);
+        set(cr, lk.ink);
+        font(cr, 14);
+        const int steps = int(std::floor((t.to - t.from) / t.step + 1e-9));
+        for (int k = 0; k <= steps; ++k) {
+            const double v = t.from + k * t.step;
+            const bool whole = std::fabs(v - std::round(v)) < 1e-9;
+            const double x = t.ax + v * t.dx, y = t.ay + v * t.dy;
+            const double tick = whole ? 12 : 7;
+            cairo_set_line_width(cr, whole ? 2.5 : 1.5);
+            cairo_move_to(cr, x - 2 * ux, y - 2 * uy);
+            cairo_line_to(cr, x - (2 + tick) * ux, y - (2 + tick) * uy);
+            cairo_move_to(cr, x + (len + 2) * ux, y + (len + 2) * uy);
+            cairo_line_to(cr, x + (len + 2 + tick) * ux, y + (len + 2 + tick) * uy);
+            cairo_stroke(cr);
+            if (whole) centred_text(cr, numeral_text(v, 1), x - 26 * ux, y - 26 * uy);
+        }
+    }
+}
+
 // The lit look turned up: the second night level of a panel with two.
 Look brighter(Look lk) {
     auto up = [](Colour c, double f) { return Colour{std::min(1.0, c.r * f), std::min(1.0, c.g * f), std::min(1.0, c.b * f)}; };
@@ -318,12 +362,67 @@ Look brighter(Look lk) {
     return lk;
 }
 
+// The windscreen above the glare shield: clear glass (pure black) in the
+// frame's header rail and posts, a mount's plate on the stem it hangs from,
+// and the glare shield's dark coaming with its rounded lip.
+void draw_windscreen(cairo_t* cr, const Windscreen& s, const Look& lk, bool lit) {
+    const Colour frame = lit ? rgb(36, 32, 28) : rgb(58, 60, 64);
+    const Colour edge = lit ? rgb(70, 58, 46) : rgb(104, 108, 112);
+    const Colour coaming = lit ? rgb(16, 14, 12) : rgb(30, 31, 33);
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, s.width, s.glare);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    for (const Box& b : s.solid()) {
+        cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+        set(cr, frame);
+        cairo_fill(cr);
+        // A highlight down the frame's left (or top) edge.
+        cairo_set_line_width(cr, 1);
+        if (b.h > b.w) cairo_move_to(cr, b.x + 1.5, b.y), cairo_line_to(cr, b.x + 1.5, b.bottom());
+        else cairo_move_to(cr, b.x, b.bottom() - 1.5), cairo_line_to(cr, b.right(), b.bottom() - 1.5);
+        set(cr, edge);
+        cairo_stroke(cr);
+    }
+    for (const Box& m : s.mounts) {
+        // Bolts at the plate's corners.
+        set(cr, edge);
+        for (double x : {m.x + 5, m.right() - 5})
+            for (double y : {m.y + 5, m.bottom() - 5}) {
+                cairo_arc(cr, x, y, 2, 0, 2 * kPi);
+                cairo_fill(cr);
+            }
+    }
+    // The coaming: a dark band with a lip rounded over the panel's top.
+    cairo_rectangle(cr, 0, s.glare, s.width, Windscreen::kGlareShield - 4);
+    set(cr, coaming);
+    cairo_fill(cr);
+    rounded_rect(cr, 0, s.glare + Windscreen::kGlareShield - 8, s.width, 8, 4);
+    set(cr, coaming);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 1);
+    cairo_move_to(cr, 0, s.glare + Windscreen::kGlareShield - 6.5);
+    cairo_line_to(cr, s.width, s.glare + Windscreen::kGlareShield - 6.5);
+    set(cr, lk.line_dark);
+    cairo_stroke(cr);
+}
+
 void draw_panel(cairo_t* cr, const Picture& p, bool lit, bool bright = false) {
     const Look lk = bright ? brighter(look(true, p.lit_ink)) : look(lit, p.lit_ink);
     const double w = p.size.width, h = p.size.height;
     set(cr, lk.face);
     cairo_paint(cr);
-    // Engraved border: a dark groove with a light edge below it.
+    const Windscreen screen = windscreen_of(p.row, w);
+    if (screen.present()) draw_windscreen(cr, screen, lk, lit);
+    // Engraved border: a dark groove with a light edge below it (below the
+    // glare shield, where there is a windscreen).
+    cairo_save(cr);
+    if (screen.present()) {
+        const double top = screen.glare + Windscreen::kGlareShield;
+        cairo_rectangle(cr, 0, top, w, h - top);
+        cairo_clip(cr);
+    }
     cairo_set_line_width(cr, 2);
     rounded_rect(cr, 7, 7, w - 14, h - 14, 10);
     set(cr, lk.line_light);
@@ -331,6 +430,7 @@ void draw_panel(cairo_t* cr, const Picture& p, bool lit, bool bright = false) {
     rounded_rect(cr, 6, 6, w - 14, h - 14, 10);
     set(cr, lk.line_dark);
     cairo_stroke(cr);
+    cairo_restore(cr);
     const std::vector<DialFace> faces = dial_faces(p);
     // Every control's box engraved, but where a face has a frame of its own
     // round the box (a scale reaching past it); and those frames: a ring
@@ -374,11 +474,12 @@ void draw_panel(cairo_t* cr, const Picture& p, bool lit, bool bright = false) {
     if (p.row && p.row->has("over")) {
         const std::vector<OpenDial> dials = open_dials(p);
         for (const OpenDial& d : dials) open_sweep(cr, d);
-        for (const OpenDial& d : dials) over_scale(cr, d, lk);
+        for (const OpenDial& d : dials) over_scale(cr, d, lk, w, h);
     }
     for (const DialFace& d : faces) draw_dial(cr, d, lk, true);
     for (const DialFace& d : faces) draw_dial(cr, d, lk, false);
     draw_plain_faces(cr, p, lk);
+    draw_tracks(cr, p, lk);
     if (p.row && p.row->has("label")) {
         set(cr, lk.text);
         font(cr, 14);
@@ -601,6 +702,18 @@ void draw_lamp(cairo_t* cr, const Picture& p) {
 
 void draw_plate(cairo_t* cr, const Picture& p, const Look& lk) {
     const double w = p.size.width, h = p.size.height;
+    if (p.row && p.row->option("shape") == "round") {
+        // A round inner face of an instrument: dark, with a rim.
+        cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2, 0, 2 * kPi);
+        set(cr, lk.metal_dark);
+        cairo_fill(cr);
+        cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 1.5, 0, 2 * kPi);
+        set(cr, lk.dial);
+        cairo_fill(cr);
+        set(cr, lk.text);
+        text_block(cr, lens_text(p.label), w / 2, h * 0.7, w * 0.5, h * 0.2, std::min(12.0, h / 6));
+        return;
+    }
     rounded_rect(cr, 0, 0, w, h, std::min(w, h) * 0.15);
     set(cr, lk.metal_dark);
     cairo_fill(cr);
@@ -931,13 +1044,17 @@ void draw_ball(cairo_t* cr, const Picture& p) {
     const double per_degree = p.row && p.row->has("ppd") ? p.row->number("ppd", 2) * scale
                               : s->y.scale != 0        ? std::fabs(s->y.scale) * scale
                                                        : 2.0 * scale;
+    // The self-lit ball is shown at night as it is: drawn as dim as the host
+    // dims the faces round it, its horizon and ladder in the lit colour.
+    const double dim = p.lit ? kNightShare : 1.0;
+    auto shade = [dim](int r, int g, int b) { return rgb(int(r * dim), int(g * dim), int(b * dim)); };
     cairo_rectangle(cr, 0, 0, w, h / 2);
-    set(cr, rgb(64, 140, 210));
+    set(cr, shade(64, 140, 210));
     cairo_fill(cr);
     cairo_rectangle(cr, 0, h / 2, w, h / 2);
-    set(cr, rgb(130, 84, 46));
+    set(cr, shade(130, 84, 46));
     cairo_fill(cr);
-    set(cr, rgb(244, 244, 240));
+    set(cr, p.lit ? rgb(p.lit_ink.r, p.lit_ink.g, p.lit_ink.b) : rgb(244, 244, 240));
     cairo_set_line_width(cr, std::max(1.0, 2 * scale));
     cairo_move_to(cr, 0, h / 2);
     cairo_line_to(cr, w, h / 2);
@@ -992,6 +1109,14 @@ void draw_card(cairo_t* cr, const Picture& p, const Look& lk) {
             centred_text(cr, kNames[deg / 30], 0, 0);
             cairo_restore(cr);
         }
+    }
+    // A card turning round a smaller face under it is a ring: clear inside.
+    if (p.row && p.row->has("hole")) {
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_arc(cr, cx, cy, p.row->number("hole", 0), 0, 2 * kPi);
+        cairo_fill(cr);
+        cairo_restore(cr);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include "draw.h"
 
@@ -137,6 +138,81 @@ std::pair<double, double> scale_span(const DialFace& f) {
     double a1 = std::atan2(last->y - f.py, last->x - f.px);
     while (a1 <= a0 + 1e-9) a1 += 2 * kPi;
     return {a0, a1};
+}
+
+std::vector<Box> Windscreen::solid() const {
+    std::vector<Box> out;
+    if (!present()) return out;
+    out.push_back({0, 0, width, kHeader});
+    for (const Box& p : posts) out.push_back({p.x, 0, p.w, glare});
+    for (const Box& m : mounts) {
+        out.push_back(m);
+        out.push_back({m.x + m.w / 2 - kStem / 2, 0, kStem, m.y});
+    }
+    return out;
+}
+
+bool Windscreen::glass(double x, double y) const {
+    if (!present() || y >= glare || x < 0 || x >= width) return false;
+    for (const Box& b : solid())
+        if (x >= b.x && x < b.right() && y >= b.y && y < b.bottom()) return false;
+    return true;
+}
+
+bool Windscreen::blocks(const Box& b) const {
+    if (!present() || b.y >= glare + kGlareShield) return false;
+    for (const Box& m : mounts)
+        if (m.contains(b)) return false;
+    return true;
+}
+
+Windscreen windscreen_of(const ArtRow* row, double picture_width) {
+    Windscreen w;
+    if (!row || !row->has("windscreen")) return w;
+    auto bad = [&](const std::string& what) {
+        return std::runtime_error("line " + std::to_string(row->line) + ": malformed " + what);
+    };
+    w.glare = row->number("windscreen", 0);
+    w.width = picture_width;
+    if (!(w.glare > 0)) throw bad("windscreen=Y");
+    std::istringstream posts(row->option("posts"));
+    for (std::string p; posts >> p;) {
+        double x = 0, pw = 0;
+        if (std::sscanf(p.c_str(), "%lf,%lf", &x, &pw) != 2 || pw <= 0) throw bad("posts=\"X,W ...\"");
+        w.posts.push_back({x, 0, pw, w.glare});
+    }
+    if (row->has("mount")) {
+        Box m;
+        if (std::sscanf(row->option("mount").c_str(), "%lf,%lf,%lf,%lf", &m.x, &m.y, &m.w, &m.h) != 4 || m.empty())
+            throw bad("mount=X,Y,W,H");
+        w.mounts.push_back(m);
+    }
+    return w;
+}
+
+std::vector<Track> tracks_of(const ArtRow* row) {
+    std::vector<Track> out;
+    if (!row || !row->has("tracks")) return out;
+    std::istringstream in(row->option("tracks"));
+    for (std::string t; in >> t;) {
+        Track k;
+        char tail = 0;
+        if (std::sscanf(t.c_str(), "%lf,%lf,%lf,%lf,%lf,%lf,%lf,%lf,%lf%c", &k.ax, &k.ay, &k.bx, &k.by, &k.dx, &k.dy,
+                        &k.from, &k.to, &k.step, &tail) != 9 ||
+            !(k.step > 0) || k.to < k.from || (k.dx == 0 && k.dy == 0) || (k.ax == k.bx && k.ay == k.by))
+            throw std::runtime_error("line " + std::to_string(row->line) + ": malformed tracks entry '" + t + "'");
+        out.push_back(k);
+    }
+    return out;
+}
+
+Box Track::extent() const {
+    const double len = std::hypot(bx - ax, by - ay), ux = (bx - ax) / len, uy = (by - ay) / len;
+    Box b;
+    for (double v : {from, to})
+        for (double along : {-34.0, len + 14})
+            b = b.unite({ax + v * dx + along * ux - 8, ay + v * dy + along * uy - 8, 16, 16});
+    return b;
 }
 
 namespace {
@@ -272,9 +348,13 @@ std::vector<DialFace> dial_faces(const Picture& p) {
         double start = 1e9;      // where the needles' pictures start from the pivot
         for (const DialMark* m : f.marks) start = std::min(start, m->inner);
         auto disc = [&](double r) { return Box{f.px - r, f.py - r, 2 * r, 2 * r}; };
-        if (box.empty() && (start > f.reach / 2 || !picture.contains(disc(want)))) {
-            // Without a box round the pivot, a marker far out from its pivot
-            // gets the band it travels in as its face, with room for a row of
+        bool on_box = !box.empty();  // every dial point on the box round the pivot
+        for (const DialMark* m : f.marks) on_box = on_box && box.contains({m->x, m->y, 0, 0});
+        if ((box.empty() && (start > f.reach / 2 || !picture.contains(disc(want)))) ||
+            (!box.empty() && !on_box && start > f.reach / 2)) {
+            // Without a box round the pivot (or with its dial points off the
+            // box), a marker far out from its pivot gets the band it travels
+            // in as its face, with room for a row of
             // numerals beyond the scale; so does a needle whose disc would
             // leave the picture (a pivot near its edge): a fan over the scale.
             f.round = false, f.band = true;
@@ -298,11 +378,28 @@ std::vector<DialFace> dial_faces(const Picture& p) {
             f.round = room >= f.arc_r + 1.5;
             f.face_r = f.round ? std::min(room, want + 4) : 0;
             if (!f.round) f.face = in;
-            // A scale reaching past its control's box (dial points on or
-            // beyond its edges) gets a disc of its own round the whole
-            // scale, where the picture has room for it.
-            if (!f.round && !arc_fits(f, f.tick_out + 1, in) && picture.contains(disc(want + 4)))
-                f.round = true, f.face_r = want + 2;
+            bool inside = true;  // every dial point within the box
+            for (const DialMark* m : f.marks) inside = inside && box.contains({m->x, m->y, 0, 0});
+            // (A scale round a shorter pointer's keeps its own disc outside it.)
+            bool shared = false;
+            for (const DialFace& g : faces) shared = shared || (&g != &f && g.px == f.px && g.py == f.py && g.reach < f.reach);
+            if (!f.round && !arc_fits(f, f.tick_out + 1, in) && picture.contains(disc(want + 4))) {
+                if (inside && !shared && room >= f.reach - 1.5) {
+                    // Dial points inside the box with no room for the scale
+                    // beyond the tip: the face stays in its frame, a disc as
+                    // large as the box allows, its scale arc a tick's length
+                    // inside the tip.
+                    f.round = true, f.face_r = room + 1, f.inner = true;  // out to the box's edge
+                    f.arc_r = f.reach - tick;
+                    f.tick_in = f.arc_r - 0.75;
+                    f.tick_out = std::min(f.reach + 2.75, f.face_r);
+                } else {
+                    // A scale reaching past its control's box (dial points on
+                    // or beyond its edges) gets a disc of its own round the
+                    // whole scale, where the picture has room for it.
+                    f.round = true, f.face_r = want + 2;
+                }
+            }
         }
         if (f.round) f.face = disc(f.face_r);
         // A face no control's box holds gets its own frame round it.
@@ -319,6 +416,12 @@ std::vector<DialFace> dial_faces(const Picture& p) {
         }
         place_numerals(f);
     }
+    // Every control's box on the picture, picture pixels.
+    std::vector<Box> others;
+    for (const Use& u : p.uses)
+        for (const auto& t : u.gauge->tooltip_areas())
+            if (t.width > 0 && t.height > 0)
+                others.push_back({double(t.x - p.origin_x), double(t.y - p.origin_y), double(t.width), double(t.height)});
     // A face round the face of a shorter needle at the same pivot (a second
     // pointer's scale inside the first's) keeps its numerals off the inner
     // face; where they then find no room inside its scale and the face is a
@@ -333,13 +436,21 @@ std::vector<DialFace> dial_faces(const Picture& p) {
         std::set<std::pair<long, long>> distinct;
         for (const DialMark* m : f.marks) distinct.insert({std::lround(m->x), std::lround(m->y)});
         if (f.numerals.size() >= distinct.size() || !f.round || f.frame.empty()) continue;
-        DialFace grown = f;
-        grown.face_r = f.tick_out + 1.25 + 22;
-        grown.face = {f.px - grown.face_r, f.py - grown.face_r, 2 * grown.face_r, 2 * grown.face_r};
-        if (!picture.contains(grown.face.grown(2))) continue;
-        grown.frame = f.frame.unite(grown.face.grown(2));
-        place_numerals(grown, keep_out);
-        if (grown.numerals.size() > f.numerals.size()) f = grown;
+        // As wide a ring as the picture holds clear of other controls' frames.
+        for (double ring : {22.0, 20.0, 18.0, 17.0, 16.0, 14.0}) {
+            DialFace grown = f;
+            grown.face_r = f.tick_out + 1.25 + ring;
+            grown.face = {f.px - grown.face_r, f.py - grown.face_r, 2 * grown.face_r, 2 * grown.face_r};
+            if (!picture.contains(grown.face.grown(2))) continue;
+            grown.frame = f.frame.unite(grown.face.grown(2));
+            if (std::any_of(others.begin(), others.end(), [&](const Box& o) {
+                    return o.intersects(grown.frame) && !grown.frame.contains(o) && !o.contains(grown.frame);
+                }))
+                continue;
+            place_numerals(grown, keep_out);
+            if (grown.numerals.size() > f.numerals.size()) f = grown;
+            break;
+        }
     }
     // Larger faces first: a sub-dial or an inner scale lies over the face round it.
     std::stable_sort(faces.begin(), faces.end(),
@@ -493,13 +604,14 @@ int frame_index(kvhost::Gauge& g, double x, double y) {
 
 class GaugeLayouter {
 public:
-    GaugeLayouter(GaugeLayout& l, const std::vector<double>& sizes) : l_(l), sizes_(sizes) {}
+    GaugeLayouter(GaugeLayout& l, const std::vector<double>& sizes, Windscreen windscreen)
+        : l_(l), sizes_(sizes), windscreen_(std::move(windscreen)) {}
 
     // Whether a legend box may stand there. `own` are the boxes of the control
     // it names; a position word may cross its own control's box.
     bool fits(const Box& b, const std::vector<Box>& own, bool cross_own, bool position = false,
               const std::string& control = "") const {
-        if (!l_.bounds.contains(b)) return false;
+        if (!l_.bounds.contains(b) || windscreen_.blocks(b)) return false;
         for (const Obstacle& o : l_.pictures)
             if (o.hits(b)) return false;
         for (const Legend& o : l_.legends) {
@@ -540,8 +652,19 @@ public:
                     at.push_back({a.x - gap - b.w / 2, acy});
                     at.push_back({a.right() + gap + b.w / 2, acy});
                 }
-                at.push_back({acx, a.y + 3 + b.h / 2});
-                at.push_back({acx, a.bottom() - 3 - b.h / 2});
+                // Inside the frame: along its top and bottom edges, deeper in
+                // for a frame that is the whole face (a title clear of its
+                // border), then in its corners.
+                for (double in : {3.0, 12.0, 20.0, 28.0, 36.0, 44.0}) {
+                    if (2 * in + b.h > a.h) break;
+                    at.push_back({acx, a.y + in + b.h / 2});
+                    at.push_back({acx, a.bottom() - in - b.h / 2});
+                }
+                for (double in : {12.0, 20.0})
+                    if (2 * in + b.w <= a.w && 2 * in + b.h <= a.h)
+                        for (double sx : {-1.0, 1.0})
+                            for (double sy : {-1.0, 1.0})
+                                at.push_back({acx + sx * (a.w / 2 - in - b.w / 2), acy + sy * (a.h / 2 - in - b.h / 2)});
                 for (auto [cx, cy] : at) {
                     Legend c = legend_at(b, cx, cy);
                     if (!fits(c.box, own, false)) continue;
@@ -581,6 +704,7 @@ public:
 private:
     GaugeLayout& l_;
     std::vector<double> sizes_;
+    Windscreen windscreen_;  // gauge pixels
 };
 
 }  // namespace
@@ -660,6 +784,13 @@ void lay_out(kvhost::Module& module, Plan& plan) {
             }
             L.pictures.push_back(o);
         }
+        for (const Track& t : tracks_of(face.row)) {
+            Obstacle o;
+            o.what = "pointer scale";
+            o.box = t.extent();
+            o.box.x += face.origin_x, o.box.y += face.origin_y;
+            L.pictures.push_back(o);
+        }
         std::vector<Box> own_frames;  // frames of faces no control's box holds
         for (const DialFace& f : dial_faces(face)) {
             Obstacle o;
@@ -677,7 +808,12 @@ void lay_out(kvhost::Module& module, Plan& plan) {
                 L.numerals.push_back(n);
             }
         }
-        GaugeLayouter layouter(L, sizes);
+        // A windscreen keeps every word off its glass and coaming but on its mounts.
+        Windscreen screen = windscreen_of(face.row, face.size.width);
+        for (Box& b : screen.posts) b.x += face.origin_x, b.y += face.origin_y;
+        for (Box& b : screen.mounts) b.x += face.origin_x, b.y += face.origin_y;
+        screen.glare += face.origin_y;
+        GaugeLayouter layouter(L, sizes, screen);
         // Position words first: they can stand in one place only.
         for (auto [e, depth] : g->elements()) {
             auto sel = selectors.find(e);
@@ -727,6 +863,16 @@ void lay_out(kvhost::Module& module, Plan& plan) {
             }
             Legend l;
             l.control = tip, l.text = text, l.owner = b;
+            groups.push_back({l, {b}});
+        }
+        // Caption rows: boxes no control's box marks, named like controls.
+        for (const LegendRow& row : plan.manifest.legends) {
+            if (!row.caption || (row.gauge != g->name() && row.gauge != "*")) continue;
+            Box b{row.x, row.y, row.w, row.h};
+            for (const Box& f : own_frames)
+                if (f.contains(b)) b = f;
+            Legend l;
+            l.control = row.tooltip, l.text = row.text, l.owner = b;
             groups.push_back({l, {b}});
         }
         for (const Group& gr : groups) layouter.place_control(gr.legend, gr.own);

@@ -52,6 +52,42 @@ std::vector<DialFace> dial_faces(const Picture& face);
 // Whether a box lies on the face (inside its disc, band or box).
 bool face_holds(const DialFace& f, const Box& b);
 
+// The windscreen above a main panel's glare shield (manifest options
+// `windscreen=Y`, `posts="X,W ..."` and `mount=X,Y,W,H` on the panel's rows):
+// picture pixels. Above `glare` the panel is glass (pure black, which the host
+// draws transparent) but for the frame: the header rail along the top, the
+// posts, and the bracket a mount (the compass) hangs on with its plate. The
+// glare shield's coaming runs from `glare` down `kGlareShield` pixels.
+struct Windscreen {
+    static constexpr double kHeader = 16, kGlareShield = 14, kStem = 14;
+    double glare = 0;          // 0: no windscreen
+    double width = 0;
+    std::vector<Box> posts;    // full height, from the top to the glare shield
+    std::vector<Box> mounts;   // the plates things may be mounted on
+    bool present() const { return glare > 0; }
+    // The frame: the header rail, the posts, each mount's plate and the stem it hangs on.
+    std::vector<Box> solid() const;
+    // Whether the pixel (x, y) is glass.
+    bool glass(double x, double y) const;
+    // Whether a box lies (partly) on the glass or the coaming, and not wholly on a mount.
+    bool blocks(const Box& b) const;
+};
+// Reads the options of a panel row (null or a row without them: none); throws
+// std::runtime_error on a malformed option.
+Windscreen windscreen_of(const ArtRow* row, double picture_width);
+
+// A pointer scale for a slider (manifest option `tracks="AX,AY,BX,BY,DX,DY,FROM,TO,STEP ..."`
+// on a face row): at value 0 the pointer lies across the segment A-B, and it
+// moves (DX, DY) pixels per unit; a tick every STEP from FROM to TO at both
+// ends of the segment, numbered beyond A at whole values. Picture pixels.
+struct Track {
+    double ax = 0, ay = 0, bx = 0, by = 0, dx = 0, dy = 0, from = 0, to = 0, step = 1;
+    // Everything the scale draws, its numbers included.
+    Box extent() const;
+};
+// Throws std::runtime_error on a malformed option.
+std::vector<Track> tracks_of(const ArtRow* row);
+
 // Sets the legend font.
 void legend_font(cairo_t* cr, double size);
 // Draws a placed legend; (ox, oy) is the picture's position on the gauge.

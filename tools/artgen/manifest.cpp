@@ -1,6 +1,7 @@
 #include "manifest.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -138,6 +139,19 @@ Manifest parse_manifest(const std::string& text, const std::string& source) {
             for (const LegendRow& o : m.legends)
                 if (o.gauge == l.gauge && o.tooltip == l.tooltip)
                     throw std::runtime_error(where + ": legend of '" + l.tooltip + "' given twice");
+            m.legends.push_back(l);
+            continue;
+        }
+        if (w[0] == "caption") {
+            // caption GAUGE X,Y,W,H "TEXT"
+            if (w.size() != 4) throw std::runtime_error(where + ": a caption row needs a gauge, a box X,Y,W,H and a text");
+            LegendRow l;
+            l.caption = true, l.gauge = w[1], l.text = w[3], l.line = number;
+            char tail = 0;
+            if (std::sscanf(w[2].c_str(), "%lf,%lf,%lf,%lf%c", &l.x, &l.y, &l.w, &l.h, &tail) != 4 || l.w <= 0 || l.h <= 0)
+                throw std::runtime_error(where + ": bad caption box '" + w[2] + "' (want X,Y,W,H)");
+            if (l.text.empty() || l.text == "-") throw std::runtime_error(where + ": a caption needs a text");
+            l.tooltip = "@" + w[2];
             m.legends.push_back(l);
             continue;
         }

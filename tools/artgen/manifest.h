@@ -41,6 +41,10 @@ struct LegendRow {
     std::string text;     // "" (written -) for no legend
     std::vector<std::string> positions;  // selector positions, lowest value first
     int line = 0;
+    // A caption row names a box of the gauge that no control's box marks (an
+    // instrument without a tooltip, a column of counters): gauge pixels.
+    bool caption = false;
+    double x = 0, y = 0, w = 0, h = 0;
 };
 
 struct Manifest {

@@ -476,6 +476,13 @@ private:
                     if (at.e->x < f.e->x || at.e->y < f.e->y || at.e->x >= f.e->x + face.size.width ||
                         at.e->y >= f.e->y + face.size.height)
                         continue;
+                    // A face holds the dial points too: a marker riding far from a
+                    // pivot on a face's edge reads against the picture under both.
+                    bool holds_points = true;
+                    for (uint32_t k = 0; k < n->table_entries && k < 16; ++k)
+                        holds_points = holds_points && n->table[k].x >= f.e->x && n->table[k].y >= f.e->y &&
+                                       n->table[k].x < f.e->x + face.size.width && n->table[k].y < f.e->y + face.size.height;
+                    if (!holds_points) continue;
                     Box frame = frame_round(*at.gauge, at.e->x, at.e->y);
                     if (!frame.empty()) frame.x -= f.e->x, frame.y -= f.e->y;
                     // A gauge with no control box at all (an instrument that is
