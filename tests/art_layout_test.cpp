@@ -200,6 +200,36 @@ TEST(ArtLayout, EveryBuiltModulesOversizedPartsDrawInsideTheirBox) {
     EXPECT_GT(checked, 0u);
 }
 
+// A counter's decimal point stands between its digits, clear of them (the
+// flight-engineer's right oil quantity once had its point over its units digit).
+TEST(ArtLayout, CounterPointsStandClearOfTheirDigits) {
+    size_t checked = 0;
+    for (const std::string& name : kvtest::built_modules()) {
+        SCOPED_TRACE(name);
+        const kvart::Manifest manifest = kvart::load_manifest(kvtest::manifest_dir(), name);
+        kvhost::Host host;
+        kvhost::Module& module = host.load(kvhost::Host::modules_dir() + "/" + name + ".so");
+        for (kvhost::Gauge* g : module.gauges()) {
+            std::vector<Box> digits, points;
+            for (auto [e, depth] : g->elements()) {
+                const kvart::ArtRow* row = manifest.find(e->bitmap);
+                if (!row || e->kind != kv::kIcon || (row->style != "digit" && row->style != "dot")) continue;
+                const uint32_t frames = std::max(1u, reinterpret_cast<const kv::IconElement*>(e)->frames);
+                Box ink;
+                for (uint32_t k = 0; k < frames; ++k)
+                    if (const auto img = kvtest::drawn_picture(name, e->bitmap + k)) ink = ink.unite(opaque(*img));
+                if (ink.empty()) continue;
+                (row->style == "dot" ? points : digits).push_back({e->x + ink.x, e->y + ink.y, ink.w, ink.h});
+            }
+            for (const Box& p : points) {
+                ++checked;
+                for (const Box& d : digits) EXPECT_FALSE(p.intersects(d)) << "point " << where(p) << " on digit " << where(d);
+            }
+        }
+    }
+    EXPECT_GT(checked, 0u);
+}
+
 // Each dial carries the numerals of its points where they fit: at least three
 // on a scale of three or more distinct points (the AC meters once carried one).
 TEST(ArtLayout, EveryBuiltModulesDialsNumberTheirScale) {
@@ -269,8 +299,12 @@ TEST(ArtLayout, ALegendWithNoRoomIsLeftOutAndReported) {
         // One word wider than any gauge: no panel, however empty, has room.
         std::string huge;
         for (int i = 0; i < 80; ++i) huge += "VERYLONGWORD";
+        // The control's row (a caption row stays one) with the huge word.
+        kvart::LegendRow row{first.plan.layouts.front().gauge, victim.control, huge, {}, 0};
+        for (const kvart::LegendRow& r : m.legends)
+            if (r.tooltip == victim.control) row = r, row.text = huge, row.gauge = first.plan.layouts.front().gauge;
         std::erase_if(m.legends, [&](const kvart::LegendRow& r) { return r.tooltip == victim.control; });
-        m.legends.push_back({first.plan.layouts.front().gauge, victim.control, huge, {}, 0});
+        m.legends.push_back(row);
         Planned p = plan_of(name, m);
         const kvart::GaugeLayout& l = p.plan.layouts.front();
         for (const kvart::Legend& g : l.legends) {

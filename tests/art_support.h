@@ -87,7 +87,7 @@ struct Shape {
     // A needle with a dial table turns only over its table's angles: the
     // ring from r_in to r between the angles a0 and a1 (radians, a0 < a1).
     bool sector = false;
-    double r_in = 0, a0 = 0, a1 = 0;
+    double r_in = 0, a0 = 0, a1 = 0;  // r_in also for a round shape
     bool on_sector(double x, double y) const {
         const double d = std::hypot(x - cx, y - cy);
         if (d < r_in || d > r) return false;
@@ -104,8 +104,11 @@ struct Shape {
             return false;
         }
         if (!round) return box.intersects(b);
+        // A marker riding away from its pivot sweeps a ring, clear inside r_in.
         const double nx = std::clamp(cx, b.x, b.right()), ny = std::clamp(cy, b.y, b.bottom());
-        return std::hypot(nx - cx, ny - cy) < r - 0.01;
+        const double far = std::hypot(std::max(std::fabs(b.x - cx), std::fabs(b.right() - cx)),
+                                      std::max(std::fabs(b.y - cy), std::fabs(b.bottom() - cy)));
+        return std::hypot(nx - cx, ny - cy) < r - 0.01 && far > r_in;
     }
 };
 
@@ -118,6 +121,11 @@ inline std::vector<Shape> pictures_of(kvhost::Gauge& g, const std::string& modul
     for (auto [e, depth] : g.elements()) {
         if (depth == 0) continue;
         if (e->kind == kv::kStaticImage && (e->image_flags & kv::kHidden)) continue;
+        // A static as large as the gauge at its place is a face over it, not a part.
+        if (e->kind == kv::kStaticImage && root_picture && e->x == root->x && e->y == root->y)
+            if (const auto img = drawn_picture(module, e->bitmap);
+                img && img->width == root_picture->width && img->height == root_picture->height)
+                continue;
         Shape s;
         s.what = "bitmap " + std::to_string(e->bitmap) + " at " + std::to_string(e->x) + "," + std::to_string(e->y);
         if (e->kind == kv::kIcon) {
@@ -145,6 +153,11 @@ inline std::vector<Shape> pictures_of(kvhost::Gauge& g, const std::string& modul
                                                        std::max(std::fabs(y - py), std::fabs(y + 1 - py))));
             s.round = true, s.cx = e->x + 0.5, s.cy = e->y + 0.5;
             s.box = {s.cx - s.r, s.cy - s.r, 2 * s.r, 2 * s.r};
+            double nearest = 1e9;
+            for (int32_t y = 0; y < img->height; ++y)
+                for (int32_t x = 0; x < img->width; ++x)
+                    if (!img->transparent(x, y)) nearest = std::min(nearest, std::hypot(x + 0.5 - px, y + 0.5 - py) - 1);
+            s.r_in = std::max(0.0, nearest);
             const auto* n = reinterpret_cast<const kv::NeedleElement*>(e);
             if (n->table && n->table_entries > 0 && n->table_entries <= 64) {
                 // Its picture's pixels (angle from the way it is drawn, and

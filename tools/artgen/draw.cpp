@@ -763,9 +763,11 @@ void draw_digit(cairo_t* cr, const Picture& p, const Look& lk) {
 
 // A decimal point: a round dot filling the picture.
 void draw_dot(cairo_t* cr, const Picture& p, const Look& lk) {
-    const double w = p.size.width, h = p.size.height;
-    const double r = std::min(w, h) / 2;
-    cairo_arc(cr, w / 2, h - r, r, 0, 2 * kPi);
+    // A narrow point at the bitmap's left edge: the gap between two counter
+    // digits it stands in may be narrower than the bitmap.
+    const double h = p.size.height;
+    const double r = std::min({p.size.width / 2.0, h / 2, 1.5});
+    cairo_arc(cr, r, h - r, r, 0, 2 * kPi);
     set(cr, lk.ink);
     cairo_fill(cr);
 }

@@ -747,6 +747,10 @@ void lay_out(kvhost::Module& module, Plan& plan) {
             auto it = plan.pictures.find(e->bitmap);
             if (it == plan.pictures.end() || it->second.role == Role::Overlay) continue;
             const Picture& p = it->second;
+            // A face as large as the gauge drawn over it is the face, not a part on it.
+            if ((e->kind == kv::kStaticImage || e->kind == kv::kIcon) && e->x == root->x && e->y == root->y &&
+                p.size == face.size)
+                continue;
             Obstacle o;
             o.what = std::to_string(e->bitmap) + " (" + p.style + ") at " + std::to_string(e->x) + "," + std::to_string(e->y);
             switch (e->kind) {
@@ -783,6 +787,24 @@ void lay_out(kvhost::Module& module, Plan& plan) {
                 default: o.box = {double(e->x), double(e->y), double(p.size.width), double(p.size.height)};
             }
             L.pictures.push_back(o);
+        }
+        // The scales of faces drawn over their needles (`over`): each a ring
+        // from where its needles start out past its numerals.
+        for (const auto& [id, over] : plan.pictures) {
+            if (!over.row || !over.row->has("over") || over.dials.empty()) continue;
+            bool here = false;
+            for (const Use& u : over.uses) here = here || u.gauge == g;
+            if (!here || over.base != id) continue;
+            std::set<std::pair<double, double>> seen;
+            for (const DialMark& m : over.dials) {
+                if (!seen.insert({m.pivot_x, m.pivot_y}).second) continue;
+                Obstacle o;
+                o.what = "scale over the needles";
+                o.round = true, o.cx = m.pivot_x + over.uses.front().element->x, o.cy = m.pivot_y + over.uses.front().element->y;
+                o.r = m.reach + 32, o.hole = std::max(0.0, m.inner - 2);
+                o.box = {o.cx - o.r, o.cy - o.r, 2 * o.r, 2 * o.r};
+                L.pictures.push_back(o);
+            }
         }
         for (const Track& t : tracks_of(face.row)) {
             Obstacle o;
@@ -881,8 +903,18 @@ void lay_out(kvhost::Module& module, Plan& plan) {
                                     (l.position ? "position word \"" : "legend \"") + l.text + "\" of \"" +
                                     l.control + "\"");
         face.legends = L.legends;
-        for (auto& [id, p] : plan.pictures)
-            if (p.role == Role::Overlay && !p.uses.empty() && p.uses.front().parent == root) p.legends = L.legends;
+        for (auto& [id, p] : plan.pictures) {
+            if (p.uses.empty()) continue;
+            if (p.role == Role::Overlay && p.uses.front().parent == root) p.legends = L.legends;
+            // A face as large as the gauge drawn over it (a static, or each
+            // frame of an icon) carries its legends too.
+            const kv::ElementHeader* e = p.uses.front().element;
+            if ((p.role == Role::Background || p.role == Role::Icon || p.role == Role::Overlay) &&
+                p.uses.front().gauge == g && e != root &&
+                e->x == root->x && e->y == root->y && p.size == face.size &&
+                (p.style == "panel" || p.style == "panel-lit"))
+                p.legends = L.legends;
+        }
         plan.layouts.push_back(std::move(L));
     }
 }

@@ -65,7 +65,9 @@ Box Box::meet(const Box& o) const {
 bool Obstacle::hits(const Box& b) const {
     if (!round) return box.intersects(b);
     const double nx = std::clamp(cx, b.x, b.right()), ny = std::clamp(cy, b.y, b.bottom());
-    return std::hypot(nx - cx, ny - cy) < r;
+    const double far = std::hypot(std::max(std::fabs(b.x - cx), std::fabs(b.right() - cx)),
+                                  std::max(std::fabs(b.y - cy), std::fabs(b.bottom() - cy)));
+    return std::hypot(nx - cx, ny - cy) < r && far > hole;
 }
 
 // Defined with the layout.

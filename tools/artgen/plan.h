@@ -80,6 +80,7 @@ struct Obstacle {
     Box box;             // the rectangle, or the disc's bounding box
     bool round = false;
     double cx = 0, cy = 0, r = 0;
+    double hole = 0;     // a ring: clear inside this radius
     bool hits(const Box& b) const;
 };
 

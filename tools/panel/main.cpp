@@ -66,10 +66,12 @@ a point outside the gauge is refused.
                                        scaled to its place; the cells from a state file
                                        (a scenario file of set and light steps); a
                                        configuration with a problem draws nothing
-  previews OUTDIR MODULE...            render every gauge at lighting levels 0 and 1 into
+  previews OUTDIR MODULE... [--state FILE]
+                                       render every gauge at lighting levels 0 and 1 into
                                        OUTDIR/<module>/<gauge>-day.png and -night.png
                                        (and at level 2 into -night2.png for panels
-                                       lit by iNightVar)
+                                       lit by iNightVar); with a state, every gauge in
+                                       that state (its light step left to the levels)
 
 SET is one of
   NAME=VALUE         a shared cell; the name starts with its type letter b, i, s
@@ -94,6 +96,10 @@ PICTURE options
 
 Changes are printed one a line:
   cell NAME OLD -> NEW | named NAME = VALUE UNITS | key ID VALUE | window open|close ID
+
+  --state FILE       (render, previews) a flight state first: a scenario file of
+                     set and light steps for the cells of every module
+                     (scenarios/*.scenario); the module takes the values it uses
 
 Scenario files: one step a line; `#` starts a comment, except in the text of
 expect-tooltip, which runs to the end of the line.
@@ -126,7 +132,19 @@ void need(const std::vector<std::string>& args, size_t count, const std::string&
 
 // --- commands --------------------------------------------------------------------
 
-void previews(const std::string& out_dir, const std::vector<std::string>& modules) {
+// Puts the session's module in a flight state (read_state, apply_state), at
+// the lighting level given or else the state's, and updates every gauge of it
+// until its needles have swung round to their values.
+void enter_state(Session& s, const std::string& path, std::optional<int> level) {
+    State state = read_state(path);
+    if (level) state.light = level;
+    apply_state(s.host, state);
+    if (state.light) s.set_light(*state.light);
+    for (int i = 0; i < 120; ++i)
+        for (kvhost::Gauge* g : s.module->gauges()) g->update();
+}
+
+void previews(const std::string& out_dir, const std::vector<std::string>& modules, const std::string& state) {
     for (const std::string& name : modules) {
         const std::string file = module_name(name);
         std::vector<std::string> gauges;
@@ -149,6 +167,7 @@ void previews(const std::string& out_dir, const std::vector<std::string>& module
             for (int level = 0; level <= (levelled ? 2 : 1); ++level) {
                 Session s;  // a fresh module for each picture: nothing carries over
                 s.open(name, gauge, {}, level);
+                if (!state.empty()) enter_state(s, state, level);
                 write_picture(s, {}, out_dir + "/" + file + "/" + gauge + suffix[level]);
             }
         }
@@ -218,8 +237,10 @@ int run(const std::vector<std::string>& all) {
     }
     if (cmd == "cockpit") return cockpit_command(args);
     if (cmd == "previews") {
-        need(args, 3, "previews OUTDIR MODULE...");
-        previews(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
+        std::vector<std::string> rest = args;
+        const std::string state = take_state(rest, 1);
+        need(rest, 3, "previews OUTDIR MODULE... [--state FILE]");
+        previews(rest[1], std::vector<std::string>(rest.begin() + 2, rest.end()), state);
         return 0;
     }
     if (cmd == "cells" || cmd == "areas") {
@@ -240,14 +261,23 @@ int run(const std::vector<std::string>& all) {
     std::optional<int> light;
     if (cmd == "render") {
         need(args, 4,
-             "render MODULE GAUGE OUT.png [SET...] [--light N] [--size WxH | --scale F] [--crop X,Y,W,H] [--areas]");
+             "render MODULE GAUGE OUT.png [SET...] [--state FILE] [--light N] [--size WxH | --scale F] [--crop X,Y,W,H] [--areas]");
+        std::vector<std::string> rest = args;
+        const std::string state = take_state(rest, 4);
         PictureOptions o;
         std::vector<Setting> settings;
-        for (const std::string& w : picture_options(args, 4, o, &light)) settings.push_back(parse_setting(w));
-        check_output(args[3]);
-        s.open(args[1], args[2], settings, light);
-        const auto [w, h] = write_picture(s, o, args[3]);
-        std::cout << "wrote " << args[3] << " (" << w << "x" << h << ")\n";
+        for (const std::string& w : picture_options(rest, 4, o, &light)) settings.push_back(parse_setting(w));
+        check_output(rest[3]);
+        s.open(rest[1], rest[2], settings, light);
+        if (!state.empty()) {
+            // The state first, then what the command line gives on top of it.
+            enter_state(s, state, light);
+            for (const Setting& v : settings) s.apply(v);
+            for (kvhost::Gauge* g : s.module->gauges()) g->update();
+        }
+        const auto [w, h] = write_picture(s, o, rest[3]);
+        std::cout << "wrote " << rest[3] << " (" << w << "x" << h << ")
+";
         return 0;
     }
     if (cmd == "sweep") {

@@ -174,6 +174,8 @@ bool pointer_step_word(const std::string& w);
 void pointer_step(kvhost::Gauge& g, const std::string& word, Point p);
 // Replays a scenario file (korvan-panel --help gives its steps).
 void run_script(Session& s, const std::string& path);
+// Takes `--state FILE` out of the arguments from `from` on: the file, or "".
+std::string take_state(std::vector<std::string>& args, size_t from);
 
 // --- what a gauge uses (discovery.cpp) -------------------------------------------------
 

@@ -1,6 +1,7 @@
 // korvan-panel's pointer steps and scenario files (`run`): one step a line,
 // replayed against a session, with what each step changed printed after it.
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -147,6 +148,22 @@ void run_step(Session& s, const std::string& raw) {
 }
 
 }  // namespace
+
+std::string take_state(std::vector<std::string>& args, size_t from) {
+    std::string path;
+    for (size_t i = from; i < args.size();) {
+        if (args[i] != "--state") {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= args.size()) throw BadInput("--state needs a file");
+        if (!path.empty()) throw BadInput("--state given twice");
+        path = args[i + 1];
+        if (!std::filesystem::is_regular_file(path)) throw BadInput("no state file " + path);
+        args.erase(args.begin() + long(i), args.begin() + long(i) + 2);
+    }
+    return path;
+}
 
 void run_script(Session& s, const std::string& path) {
     std::ifstream in(path);
