@@ -108,9 +108,10 @@ TEST(ArtLayout, EveryBuiltModulesLegendsStandApartInsideTheirGaugeOffEveryPictur
                     EXPECT_FALSE(s.hits(a.box)) << "lies over " << s.what;
                 }
                 // Dial faces as they are drawn: discs, bands or boxes.
-                for (const kvart::Obstacle& o : l.pictures)
-                    if (o.what.rfind("dial face", 0) == 0)
-                        EXPECT_FALSE(o.hits(a.box)) << "lies over the " << o.what << " " << where(o.box);
+                for (const kvart::Obstacle& o : l.pictures) {
+                    if (o.what.rfind("dial face", 0) != 0) continue;
+                    EXPECT_FALSE(o.hits(a.box)) << "lies over the " << o.what << " " << where(o.box);
+                }
                 // A legend never crosses the frame of a control: it stands
                 // outside it or, for its own or an enclosing box, wholly inside.
                 for (const Box& f : l.frames) {

@@ -110,11 +110,17 @@ TEST(ArtStates, TheCruiseStateTurnsTheEngineNeedles) {
     for (int i = 0; i < 120; ++i) cruise.gauge->update();
     EXPECT_EQ(cruise.host.cell("fRpm1Var").value_or(-1), 100);
     EXPECT_EQ(cruise.host.cell("fTorq2Var").value_or(-1), 14600);
-    size_t turned = 0;
-    const auto& a = cruise.gauge->scene().ops;
-    const auto& b = rest.gauge->scene().ops;
+    // The pointers are the same records in both sessions: matched by drawing order among the needles.
+    auto needle_angles = [](kvhost::Gauge& g) {
+        std::vector<double> out;
+        for (const kvhost::DrawOp& op : g.scene().ops)
+            if (op.kind == kv::kNeedle) out.push_back(op.angle);
+        return out;
+    };
+    const auto a = needle_angles(*cruise.gauge), b = needle_angles(*rest.gauge);
     ASSERT_EQ(a.size(), b.size());
-    for (size_t i = 0; i < a.size(); ++i) turned += a[i].bitmap == b[i].bitmap && a[i].angle != b[i].angle;
+    size_t turned = 0;
+    for (size_t i = 0; i < a.size(); ++i) turned += std::fabs(a[i] - b[i]) > 1;
     EXPECT_GE(turned, 6u) << "torque, rpm and temperature pointers of both engines";
 }
 
