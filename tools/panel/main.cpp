@@ -276,8 +276,7 @@ int run(const std::vector<std::string>& all) {
             for (kvhost::Gauge* g : s.module->gauges()) g->update();
         }
         const auto [w, h] = write_picture(s, o, rest[3]);
-        std::cout << "wrote " << rest[3] << " (" << w << "x" << h << ")
-";
+        std::cout << "wrote " << rest[3] << " (" << w << "x" << h << ")\n";
         return 0;
     }
     if (cmd == "sweep") {
