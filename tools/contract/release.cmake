@@ -1,5 +1,6 @@
 # Packs the release: build/native/release/korvan-gauges-<VERSION>.tar.gz with
-# the .gau of every module in MODULES (from GAU_DIR, the windows build), the
+# the .gau of every module in MODULES (from GAU_DIR, the windows build) and
+# the configuration checker CHECKER (korvan-contract.exe) beside them, the
 # sample panel configuration and the cell contract (CONTRACT_DIR), the contact
 # sheets (SHEETS), the install guide (GUIDE), the changelog and licence
 # (NOTICES) and SHA256SUMS over all of them.
@@ -18,6 +19,11 @@ foreach(m ${MODULES})
   file(COPY ${GAU_DIR}/${m}.gau DESTINATION ${stage}/gauges)
   file(COPY ${SHEETS}/${m}.png DESTINATION ${stage}/contact_sheets)
 endforeach()
+if(NOT EXISTS ${CHECKER})
+  message(FATAL_ERROR "${CHECKER} is missing: build the windows preset first "
+    "(cmake --preset windows && cmake --build --preset windows)")
+endif()
+file(COPY ${CHECKER} DESTINATION ${stage}/gauges)
 file(COPY ${CONTRACT_DIR}/panel.cfg DESTINATION ${stage}/panel)
 file(COPY ${CONTRACT_DIR}/cells.md ${CONTRACT_DIR}/cells.csv ${CONTRACT_DIR}/interfaces.csv DESTINATION ${stage}/contract)
 file(COPY ${GUIDE} ${NOTICES} DESTINATION ${stage})
