@@ -26,6 +26,8 @@ endif()
 file(COPY ${CHECKER} DESTINATION ${stage}/gauges)
 file(COPY ${CONTRACT_DIR}/panel.cfg DESTINATION ${stage}/panel)
 file(COPY ${CONTRACT_DIR}/cells.md ${CONTRACT_DIR}/cells.csv ${CONTRACT_DIR}/interfaces.csv DESTINATION ${stage}/contract)
+# NOTICES comes as one argument with its list separator escaped.
+string(REPLACE "\\;" ";" NOTICES "${NOTICES}")
 file(COPY ${GUIDE} ${NOTICES} DESTINATION ${stage})
 
 # Checksums of every file, in a stable order, as sha256sum writes them.
