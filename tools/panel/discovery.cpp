@@ -10,6 +10,9 @@
 #include <sstream>
 #include <tuple>
 
+#include <filesystem>
+#include <fstream>
+
 #include "tools/panel/panel.h"
 
 namespace kvpanel_tool {
@@ -434,14 +437,80 @@ std::string joined(const std::vector<std::string>& list) {
 
 }  // namespace
 
+namespace {
+
+Json use_json(const Use& u) {
+    return {{"kind", u.kind}, {"name", u.name}, {"type", u.type}, {"reads", u.reads}, {"writes", u.writes},
+            {"lighting", u.lighting}};
+}
+
+}  // namespace
+
+void write_discovery(const std::vector<std::string>& modules, const std::string& path) {
+    check_output(path);
+    Json out = Json::object();
+    for (const std::string& m : modules) {
+        const std::string file = module_name(m);
+        std::vector<std::string> gauges;
+        {
+            kvhost::Host probe;
+            for (kvhost::Gauge* g : load(probe, m).gauges()) gauges.push_back(g->name());
+        }
+        Json list = Json::object();
+        for (const std::string& g : gauges) {
+            Json uses = Json::array();
+            for (const Use& u : discover(file, g)) uses.push_back(use_json(u));
+            list[g] = uses;
+        }
+        out[file] = list;
+    }
+    const std::string tmp = path + ".new";
+    {
+        std::ofstream f(tmp, std::ios::binary);
+        if (!f || !(f << json_text(out) << "\n").flush()) throw BadInput("cannot write " + tmp);
+    }
+    std::filesystem::rename(tmp, path);
+}
+
+std::optional<std::vector<Use>> cached_discovery(const std::string& path, const std::string& module_path,
+                                                 const std::string& module, const std::string& gauge) {
+    // One file read once a process; its entries are checked as they are used.
+    static std::map<std::string, std::optional<Json>> files;
+    std::error_code ec;
+    const auto cache_time = std::filesystem::last_write_time(path, ec);
+    if (ec) return std::nullopt;
+    const auto module_time = std::filesystem::last_write_time(module_path, ec);
+    if (ec || module_time > cache_time) return std::nullopt;
+    auto& file = files[path];
+    if (!file) {
+        std::ifstream in(path, std::ios::binary);
+        Json j = Json::parse(in, nullptr, false);
+        file = j.is_discarded() ? Json::object() : std::move(j);
+    }
+    const Json& all = *file;
+    if (!all.is_object() || !all.contains(module) || !all[module].is_object() || !all[module].contains(gauge))
+        return std::nullopt;
+    const Json& list = all[module][gauge];
+    if (!list.is_array()) return std::nullopt;
+    std::vector<Use> out;
+    try {
+        for (const Json& u : list)
+            out.push_back({u.at("kind").get<std::string>(), u.at("name").get<std::string>(),
+                           u.at("type").get<std::string>(), u.at("reads").get<std::vector<std::string>>(),
+                           u.at("writes").get<std::vector<std::string>>(), u.at("lighting").get<bool>(), {}});
+    } catch (const Json::exception&) {
+        return std::nullopt;
+    }
+    return out;
+}
+
 void print_cells(const std::vector<Use>& uses, bool json) {
     if (json) {
         // One entry a line.
         std::cout << "[\n";
         for (size_t i = 0; i < uses.size(); ++i) {
             const Use& u = uses[i];
-            const Json entry = {{"kind", u.kind},     {"name", u.name},     {"type", u.type},
-                                {"reads", u.reads},   {"writes", u.writes}, {"lighting", u.lighting}};
+            const Json entry = use_json(u);
             std::cout << "  " << json_text(entry) << (i + 1 < uses.size() ? "," : "") << "\n";
         }
         std::cout << "]\n";

@@ -66,6 +66,8 @@ a point outside the gauge is refused.
                                        scaled to its place; the cells from a state file
                                        (a scenario file of set and light steps); a
                                        configuration with a problem draws nothing
+  discover OUT.json MODULE...          what `cells` finds for every gauge of the modules, as
+                                       JSON; the build writes it once for the workbench
   previews OUTDIR MODULE... [--state FILE]
                                        render every gauge at lighting levels 0 and 1 into
                                        OUTDIR/<module>/<gauge>-day.png and -night.png
@@ -233,9 +235,15 @@ int run(const std::vector<std::string>& all) {
             declared.push_back(list.substr(from, comma - from));
             from = comma + 1;
         }
-        return serve(std::vector<std::string>(args.begin() + 1, args.end()), declared, KORVAN_SAMPLE_CONFIG);
+        return serve(std::vector<std::string>(args.begin() + 1, args.end()), declared, KORVAN_SAMPLE_CONFIG,
+                     KORVAN_DISCOVERY_CACHE);
     }
     if (cmd == "cockpit") return cockpit_command(args);
+    if (cmd == "discover") {
+        need(args, 3, "discover OUT.json MODULE...");
+        write_discovery(std::vector<std::string>(args.begin() + 2, args.end()), args[1]);
+        return 0;
+    }
     if (cmd == "previews") {
         std::vector<std::string> rest = args;
         const std::string state = take_state(rest, 1);

@@ -221,6 +221,14 @@ std::vector<Use> operate(const std::string& module, const std::string& gauge,
                          const std::map<std::string, double>& preset,
                          const std::optional<std::string>& parameter = std::nullopt);
 void print_cells(const std::vector<Use>& uses, bool json);
+// What `discover` finds for every gauge of the modules, computed once (the
+// build does it after the modules), as JSON: {"korvan_x": {"gauge": [use...]}}.
+void write_discovery(const std::vector<std::string>& modules, const std::string& path);
+// The table of one gauge from such a file, if the file holds it and is not
+// older than the module file `module_path` (a module built since is
+// discovered afresh).
+std::optional<std::vector<Use>> cached_discovery(const std::string& path, const std::string& module_path,
+                                                 const std::string& module, const std::string& gauge);
 void print_areas(Session& s, bool json);
 // Whether an action area spans the whole gauge (an empty box, or one from the
 // corner at least as large as the gauge).

@@ -40,7 +40,7 @@ bool is_table_entry(const Use& u) { return u.kind == "cell" || u.kind == "named"
 
 }  // namespace
 
-Workbench::Workbench(const std::vector<std::string>& modules) {
+Workbench::Workbench(const std::vector<std::string>& modules, const std::string& discovery) : discovery_(discovery) {
     host_.create_named_variables = true;
     for (const std::string& name : modules) {
         const std::string file = module_name(name);
@@ -68,6 +68,10 @@ const std::vector<Use>& Workbench::found(kvhost::Gauge& g) {
     Shown& s = shown_[&g];
     // What `cells` lists, found on fresh hosts of their own: this one's cells
     // stay as they are.
+    // Without a parameter text: what the build found, where it holds the gauge.
+    if (!s.found && !s.parameter && !discovery_.empty())
+        s.found = cached_discovery(discovery_, kvhost::Host::modules_dir() + "/" + g.module().name() + ".so",
+                                   g.module().name(), g.name());
     if (!s.found) s.found = discover(g.module().name(), g.name(), s.parameter);
     return *s.found;
 }
@@ -680,7 +684,7 @@ void mount(httplib::Server& server, Workbench& bench) {
 }
 
 int serve(const std::vector<std::string>& args, const std::vector<std::string>& declared,
-          const std::string& sample_config) {
+          const std::string& sample_config, const std::string& discovery) {
     int port = 0;  // any free port
     std::vector<std::string> modules;
     std::optional<std::string> config;
@@ -703,7 +707,7 @@ int serve(const std::vector<std::string>& args, const std::vector<std::string>& 
     const bool all = modules.empty();
     if (all) modules = declared;
     if (modules.empty()) throw BadInput("no modules to serve");
-    Workbench bench(modules);
+    Workbench bench(modules, discovery);
     // The cockpit view: the configuration given, else the sample one where it is.
     if (config)
         bench.open_cockpit(*config);

@@ -36,7 +36,9 @@ public:
     // Loads every module (names as korvan-panel takes them) into one host,
     // starts every gauge of each in table order, as the simulator starts a
     // placed panel, and registers every cell they asked for.
-    explicit Workbench(const std::vector<std::string>& modules);
+    // `discovery`: what the build found each gauge uses (write_discovery),
+    // taken instead of finding it again where it holds the gauge.
+    explicit Workbench(const std::vector<std::string>& modules, const std::string& discovery = "");
     Workbench(const Workbench&) = delete;
     Workbench& operator=(const Workbench&) = delete;
 
@@ -132,6 +134,7 @@ private:
 
     kvhost::Host host_;
     kvhost::Tracer tracer_{host_};
+    std::string discovery_;
     std::optional<Cockpit> cockpit_;
     std::vector<bool> open_;                   // by window index
     std::vector<std::string> window_keys_;     // what each window showed at its last version
@@ -156,6 +159,6 @@ void mount(httplib::Server& server, Workbench& bench);
 // `sample_config` the configuration of the cockpit view unless one is given
 // (none when empty or missing).
 int serve(const std::vector<std::string>& args, const std::vector<std::string>& declared,
-          const std::string& sample_config = "");
+          const std::string& sample_config = "", const std::string& discovery = "");
 
 }  // namespace kvpanel_tool
