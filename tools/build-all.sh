@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake ninja-build pkg-config libcairo2-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+packages=(g++ cmake ninja-build pkg-config libcairo2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           g++-mingw-w64-i686 binutils-mingw-w64-i686 valgrind clang libclang-rt-14-dev libcpp-httplib-dev chromium
           g++-multilib qemu-user)
 # The browser test's driver comes from npm: Debian's Node.js where there is none.

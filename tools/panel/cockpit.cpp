@@ -160,14 +160,7 @@ cairo_surface_t* Cockpit::draw(const kvhost::PanelWindow& w, bool night) {
 
 std::string Cockpit::png(const kvhost::PanelWindow& w, bool night) {
     Surface s(draw(w, night));
-    std::string out;
-    const auto append = [](void* closure, const unsigned char* data, unsigned int length) {
-        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-        return CAIRO_STATUS_SUCCESS;
-    };
-    const cairo_status_t st = cairo_surface_write_to_png_stream(s.get(), append, &out);
-    if (st != CAIRO_STATUS_SUCCESS) throw std::runtime_error(std::string("cannot draw: ") + cairo_status_to_string(st));
-    return out;
+    return png_bytes(s.get());
 }
 
 const kvhost::PanelWindow& Cockpit::window(const std::string& name) const {

@@ -160,6 +160,10 @@ auto settle(kvhost::Gauge& g, int limit, View view) {
 }
 // The same until the picture rests (scene_key).
 inline std::string settle(kvhost::Gauge& g, int limit) { return settle(g, limit, [](kvhost::Gauge& x) { return scene_key(x.scene()); }); }
+// A cairo image surface as PNG file contents (RGBA), compressed for speed
+// rather than size: the workbench sends pictures of millions of pixels on
+// every change, over the loopback.
+std::string png_bytes(cairo_surface_t* surface);
 // The gauge's last update drawn at its design size as PNG file contents.
 std::string png_of(kvhost::Gauge& g, bool night);
 // sweep: frames of the gauge for each value of `target` from..to by step.

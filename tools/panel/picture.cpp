@@ -1,5 +1,6 @@
 // Pictures of a gauge: sizes, crops, mouse areas drawn over the art, sweeps.
 #include <cairo.h>
+#include <png.h>
 
 #include <cerrno>
 #include <cmath>
@@ -224,20 +225,62 @@ std::string scene_key(const kvhost::Scene& scene) {
     return key;
 }
 
+std::string png_bytes(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_write_struct(&png, &info);
+        throw std::runtime_error("cannot encode a picture");
+    }
+    std::vector<unsigned char> row(size_t(w) * 4);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw std::runtime_error("cannot encode a picture");
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep bytes, png_size_t length) {
+            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(bytes), length);
+        },
+        nullptr);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, 0, PNG_FILTER_SUB);
+    png_write_info(png, info);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* px = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            // Cairo keeps premultiplied native-endian ARGB; PNG wants straight RGBA.
+            const uint32_t p = px[x];
+            const uint32_t a = p >> 24;
+            unsigned char* o = &row[size_t(x) * 4];
+            for (int c = 0; c < 3; ++c) {
+                const uint32_t v = (p >> (16 - 8 * c)) & 0xff;
+                o[c] = a == 0 ? 0 : static_cast<unsigned char>(std::min<uint32_t>(255, (v * 255 + a / 2) / a));
+            }
+            o[3] = static_cast<unsigned char>(a);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+
 std::string png_of(kvhost::Gauge& g, bool night) {
     kvhost::RenderOptions o;
     o.night = night;
     Surface s(kvhost::render(g.scene(), g.module().bitmaps(), o));
-    std::string out;
-    const auto append = [](void* closure, const unsigned char* data, unsigned int length) {
-        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-        return CAIRO_STATUS_SUCCESS;
-    };
-    const cairo_status_t st = cairo_surface_status(s.get()) == CAIRO_STATUS_SUCCESS
-                                  ? cairo_surface_write_to_png_stream(s.get(), append, &out)
-                                  : cairo_surface_status(s.get());
-    if (st != CAIRO_STATUS_SUCCESS) throw std::runtime_error(std::string("cannot draw: ") + cairo_status_to_string(st));
-    return out;
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error(std::string("cannot draw: ") + cairo_status_to_string(cairo_surface_status(s.get())));
+    return png_bytes(s.get());
 }
 
 std::pair<int32_t, int32_t> write_picture(Session& s, const PictureOptions& o, const std::string& path) {

@@ -74,6 +74,7 @@ public:
     // does: service 16 to their gauges, and the windows those open or close.
     void open_cockpit(const std::string& config_path);
     bool has_cockpit() const { return cockpit_.has_value(); }
+    const kvhost::PanelConfig& cockpit_config() const { return cockpit_->config(); }
     // Every window and texture (index, label, size, placements, open or
     // not, picture version), the lighting level.
     std::string cockpit_json();
