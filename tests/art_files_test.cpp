@@ -13,7 +13,7 @@
 #include "tools/artgen/bmp.h"
 #include "tools/artgen/layout.h"
 #include "tools/artgen/manifest.h"
-#include "tests/pe_resources.h"
+#include "tools/checker/pe_resources.h"
 
 namespace {
 
@@ -213,11 +213,11 @@ TEST(ArtResources, EachGauHoldsEveryPictureAsABitmapResource) {
         SCOPED_TRACE(gau);
         ++modules;
         std::string why;
-        const auto resources = kvtest::read_pe_resources(kvart::read_file(gau).value(), &why);
+        const auto resources = kvpe::read_pe_resources(kvart::read_file(gau).value(), &why);
         ASSERT_TRUE(resources) << why;
-        std::map<uint32_t, const kvtest::PeResource*> bitmaps;
+        std::map<uint32_t, const kvpe::PeResource*> bitmaps;
         for (const auto& r : *resources)
-            if (r.type == kvtest::kResourceBitmap) bitmaps[r.id] = &r;
+            if (r.type == kvpe::kResourceBitmap) bitmaps[r.id] = &r;
         size_t pictures = 0;
         for (const auto& e : fs::directory_iterator(art_dir() + "/" + name)) {
             if (e.path().extension() != ".bmp") continue;

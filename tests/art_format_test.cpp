@@ -9,7 +9,7 @@
 #include "host/bitmaps.h"
 #include "tools/artgen/bmp.h"
 #include "tools/artgen/manifest.h"
-#include "tests/pe_resources.h"
+#include "tools/checker/pe_resources.h"
 
 namespace {
 
@@ -174,7 +174,7 @@ TEST(ArtPeReader, MalformedImagesAreRefusedNotFollowed) {
     pe[sec + 9] = 0x10, pe[sec + 13] = 0x10;        // virtual size 0x1000 at RVA 0x1000
     pe[sec + 17] = 0x10, pe[sec + 21] = 0x10;       // 0x1000 raw bytes at file offset 0x1000: beyond the file
     std::string why;
-    EXPECT_FALSE(kvtest::read_pe_resources(pe, &why));
+    EXPECT_FALSE(kvpe::read_pe_resources(pe, &why));
     EXPECT_FALSE(why.empty());
     // The same image with its section inside the file and a directory that
     // points to itself as a subdirectory: a loop, refused.
@@ -184,9 +184,9 @@ TEST(ArtPeReader, MalformedImagesAreRefusedNotFollowed) {
     pe[0x100 + 14] = 1;                             // one id entry
     pe[0x100 + 16] = 2;                             // type 2
     pe[0x100 + 23] = 0x80;                          // subdirectory at offset 0: itself
-    EXPECT_FALSE(kvtest::read_pe_resources(pe, &why));
+    EXPECT_FALSE(kvpe::read_pe_resources(pe, &why));
     std::vector<uint8_t> not_pe = {'M', 'Z'};
-    EXPECT_FALSE(kvtest::read_pe_resources(not_pe));
+    EXPECT_FALSE(kvpe::read_pe_resources(not_pe));
 }
 
 }  // namespace

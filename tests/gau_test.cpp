@@ -17,7 +17,7 @@
 #include <string>
 
 #include "tools/artgen/bmp.h"
-#include "tests/pe_resources.h"
+#include "tools/checker/pe_resources.h"
 
 namespace {
 
@@ -188,9 +188,9 @@ TEST_F(GauTest, EveryModuleCarriesTheProjectVersionAndNamesItself) {
         const std::string path = gau_dir() + "/" + name + ".gau";
         SCOPED_TRACE(path);
         std::string why;
-        const auto resources = kvtest::read_pe_resources(kvart::read_file(path).value(), &why);
+        const auto resources = kvpe::read_pe_resources(kvart::read_file(path).value(), &why);
         ASSERT_TRUE(resources) << why;
-        const kvtest::PeResource* version = nullptr;
+        const kvpe::PeResource* version = nullptr;
         for (const auto& r : *resources)
             if (r.type == 16) version = &r;  // RT_VERSION
         ASSERT_NE(version, nullptr) << "no version resource";

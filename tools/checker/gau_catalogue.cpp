@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "tests/pe_resources.h"
+#include "tools/checker/pe_resources.h"
 
 namespace kvcheck {
 
@@ -97,11 +97,11 @@ kvhost::ModuleGauges read_gau_catalogue(const std::string& path) {
 
     // Background bitmap sizes by resource id.
     std::string error;
-    const auto resources = kvtest::read_pe_resources(im.b, &error);
+    const auto resources = kvpe::read_pe_resources(im.b, &error);
     if (!resources) im.fail(error);
     auto bitmap_size = [&](uint32_t id) -> kvhost::GaugeSize {
-        for (const kvtest::PeResource& r : *resources)
-            if (r.type == kvtest::kResourceBitmap && r.id == id && r.data.size() >= 12) {
+        for (const kvpe::PeResource& r : *resources)
+            if (r.type == kvpe::kResourceBitmap && r.id == id && r.data.size() >= 12) {
                 Image d{path, r.data, 0, {}};
                 const int32_t w = int32_t(d.u32(4)), h = int32_t(d.u32(8));
                 return {w, h < 0 ? -h : h};

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace kvtest {
+namespace kvpe {
 
 inline constexpr uint32_t kResourceBitmap = 2;  // RT_BITMAP
 
@@ -24,4 +24,4 @@ struct PeResource {
 std::optional<std::vector<PeResource>> read_pe_resources(const std::vector<uint8_t>& image,
                                                          std::string* error = nullptr);
 
-}  // namespace kvtest
+}  // namespace kvpe

@@ -1,8 +1,8 @@
-#include "tests/pe_resources.h"
+#include "tools/checker/pe_resources.h"
 
 #include <set>
 
-namespace kvtest {
+namespace kvpe {
 
 namespace {
 
@@ -111,4 +111,4 @@ std::optional<std::vector<PeResource>> read_pe_resources(const std::vector<uint8
     return out;
 }
 
-}  // namespace kvtest
+}  // namespace kvpe
