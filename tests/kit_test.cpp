@@ -98,7 +98,9 @@ TEST(KitColumn, EachRecordIsTheOnlyChildOfTheOneBefore) {
         bitmaps.push_back(e->bitmap);
         list = e->children;
         ASSERT_NE(list, nullptr) << e->bitmap;
-        if (list != g_column_tail.data()) EXPECT_EQ(list[1], nullptr) << e->bitmap;
+        if (list != g_column_tail.data()) {
+            EXPECT_EQ(list[1], nullptr) << e->bitmap;
+        }
     }
     EXPECT_EQ(bitmaps, (std::vector<uint32_t>{1000, 1001, 1002}));
     EXPECT_EQ(g_lone.list[0]->bitmap, 1003u);

@@ -141,7 +141,7 @@ std::vector<std::vector<Placed>> spread_over_textures(std::vector<Placed> placed
 }
 
 std::string two(size_t n) {
-    char buf[16];
+    char buf[24];
     std::snprintf(buf, sizeof buf, "%02zu", n);
     return buf;
 }

@@ -128,7 +128,7 @@ class Collector {
 public:
     Use& use(const std::string& kind, const std::string& name, const std::string& type) {
         auto [it, fresh] = index_.emplace(kind + '\n' + name, uses_.size());
-        if (fresh) uses_.push_back({kind, name, type, {}, {}, kind == "cell" && is_lighting_cell(name), {}});
+        if (fresh) uses_.push_back({kind, name, type, {}, {}, kind == "cell" && is_lighting_cell(name), {}, {}, {}});
         return uses_[it->second];
     }
     static void add(std::vector<std::string>& list, const std::string& how) {
@@ -497,7 +497,7 @@ std::optional<std::vector<Use>> cached_discovery(const std::string& path, const 
         for (const Json& u : list)
             out.push_back({u.at("kind").get<std::string>(), u.at("name").get<std::string>(),
                            u.at("type").get<std::string>(), u.at("reads").get<std::vector<std::string>>(),
-                           u.at("writes").get<std::vector<std::string>>(), u.at("lighting").get<bool>(), {}});
+                           u.at("writes").get<std::vector<std::string>>(), u.at("lighting").get<bool>(), {}, {}, {}});
     } catch (const Json::exception&) {
         return std::nullopt;
     }

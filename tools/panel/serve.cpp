@@ -103,7 +103,7 @@ Workbench::Shown& Workbench::shown(kvhost::Gauge& g) {
         }
         for (const std::string& name : unseen)
             if (!others.count(name))
-                s.uses.push_back({"cell", name, cell_type(name), {}, {}, is_lighting_cell(name), {}});
+                s.uses.push_back({"cell", name, cell_type(name), {}, {}, is_lighting_cell(name), {}, {}, {}});
     }
     s.tabled = true;
     return s;
