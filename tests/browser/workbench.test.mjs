@@ -5,33 +5,9 @@
 // KORVAN_PANEL: the korvan-panel binary; CHROMIUM: the browser to drive.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
+import { openWorkbench, WAIT_MS } from './session.mjs';
 
-const puppeteer = await import('puppeteer-core').then((m) => m.default, () => {
-  throw new Error('puppeteer-core is missing: tools/build-all.sh installs it (npm ci in tests/browser)');
-});
-
-const panel = process.env.KORVAN_PANEL;
-const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
-const WAIT_MS = 45000;  // the first look at a gauge finds what it uses: seconds on a busy machine
-
-let server, url, browser, page;
-const pageErrors = [];
-
-function startServer() {
-  return new Promise((resolve, reject) => {
-    server = spawn(panel, ['serve'], { stdio: ['ignore', 'pipe', 'pipe'] });
-    let out = '', err = '';
-    server.stdout.on('data', (d) => {
-      out += d;
-      const m = out.match(/http:\/\/127\.0\.0\.1:\d+\//);
-      if (m) resolve(m[0]);
-    });
-    server.stderr.on('data', (d) => { err += d; });
-    server.on('exit', (code) => reject(new Error(`korvan-panel serve ended (${code}): ${err}`)));
-    setTimeout(() => reject(new Error(`no address printed: ${out} ${err}`)), WAIT_MS).unref();
-  });
-}
+let session, url, page, pageErrors;
 
 // A checksum of the picture's pixels as the page shows them.
 function pictureSum() {
@@ -86,28 +62,15 @@ async function open(module, gauge) {
 const sent = [];
 
 before(async () => {
-  assert.ok(panel, 'KORVAN_PANEL names the korvan-panel binary');
-  url = await startServer();
-  const root = typeof process.getuid === 'function' && process.getuid() === 0;
-  browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    args: [...(root ? ['--no-sandbox'] : []), '--disable-gpu', '--disable-dev-shm-usage'],
-  });
-  page = await browser.newPage();
-  await page.setViewport({ width: 2400, height: 1500 });
-  page.on('pageerror', (e) => pageErrors.push(e.message));
+  session = await openWorkbench({ width: 2400, height: 1500 });
+  ({ url, page, pageErrors } = session);
   page.on('request', (r) => {
     if (r.url().endsWith('/api/pointer')) sent.push(JSON.parse(r.postData()).event);
   });
 });
 
 after(async () => {
-  if (browser) await browser.close();
-  if (server) {
-    server.removeAllListeners('exit');
-    server.kill();
-  }
+  if (session) await session.close();
 });
 
 test('the page lists the built modules and draws the chosen gauge', async () => {
