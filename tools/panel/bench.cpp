@@ -57,10 +57,10 @@ int main(int argc, char** argv) {
     auto tune = [](benchmark::internal::Benchmark* b) {
         b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
     };
-    for (const auto& [module, gauge] : std::vector<std::pair<std::string, std::string>>{
+    for (const auto& mg : std::vector<std::pair<std::string, std::string>>{
              {"korvan_panel", "oh_up"}, {"korvan_left", "Main"}, {"korvan_vc", "pgs"}, {"korvan_navigator", "Main"}})
-        tune(benchmark::RegisterBenchmark(("first look at gauge " + module + "!" + gauge).c_str(),
-                                          [module, gauge](benchmark::State& s) { first_look_at_gauge(s, module, gauge); }));
+        tune(benchmark::RegisterBenchmark(("first look at gauge " + mg.first + "!" + mg.second).c_str(),
+                                          [mg](benchmark::State& s) { first_look_at_gauge(s, mg.first, mg.second); }));
     const kvhost::PanelConfig& config = cockpit.cockpit_config();
     for (size_t i = 0; i < config.windows.size(); ++i)
         tune(benchmark::RegisterBenchmark(("first look at window " + config.windows[i].label()).c_str(),
