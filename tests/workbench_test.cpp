@@ -6,12 +6,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cairo.h>
+
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "tools/panel/cockpit.h"
 #include "tools/panel/serve.h"
 
 namespace {
@@ -309,3 +313,81 @@ TEST_F(WorkbenchTest, BadRequestsAreRefusedAndChangeNothing) {
 }
 
 }  // namespace
+
+// --- the cockpit view -------------------------------------------------------------------------------
+
+namespace {
+
+std::string temp_file(const std::string& name, const std::string& text) {
+    const std::string path = ::testing::TempDir() + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+// The pixels of a part of a cockpit picture.
+std::string pixels(cairo_surface_t* s, int x, int y, int w, int h) {
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    std::string out;
+    for (int row = y; row < y + h; ++row) out.append(reinterpret_cast<const char*>(data + row * stride + x * 4), w * 4);
+    return out;
+}
+
+// Two pressure gauges on one texture, on the auxiliary and the booster system.
+const char* const kTwoPressureGauges =
+    "[Vcockpit01]\npixel_size=1024,512\ntexture=$two\n"
+    "gauge00=korvan_vc!pgs, 0,0,372,372,Auxiliary\n"
+    "gauge01=korvan_vc!pgs, 512,0,372,372,Booster\n";
+
+}  // namespace
+
+// A gauge placed twice with different parameter texts is two instruments:
+// each needle follows its own system's cell and no other.
+TEST(CockpitView, AGaugePlacedTwiceShowsEachPlacementsOwnCell) {
+    kvhost::Host host;
+    kvpanel_tool::Cockpit cockpit(host, temp_file("two-pgs.cfg", kTwoPressureGauges));
+    const kvhost::PanelWindow& texture = cockpit.config().windows.at(0);
+    auto draw = [&](double auxiliary, double booster) {
+        host.set_cell("f104Main1Var", auxiliary);
+        host.set_cell("f104Main2Var", booster);
+        cairo_surface_t* s = cockpit.draw(texture, false);
+        std::pair<std::string, std::string> out{pixels(s, 0, 0, 372, 372), pixels(s, 512, 0, 372, 372)};
+        cairo_surface_destroy(s);
+        return out;
+    };
+    const auto rest = draw(0, 0), auxiliary = draw(2000, 0), booster = draw(0, 2000);
+    EXPECT_NE(auxiliary.first, rest.first) << "the auxiliary gauge follows f104Main1Var";
+    EXPECT_EQ(auxiliary.second, rest.second) << "the booster gauge ignores f104Main1Var";
+    EXPECT_NE(booster.second, rest.second) << "the booster gauge follows f104Main2Var";
+    EXPECT_EQ(booster.first, rest.first) << "the auxiliary gauge ignores f104Main2Var";
+}
+
+// The gauge view keeps its own parameter text whatever the cockpit view drew;
+// a flight state sets the host's cells and lighting level, and an unknown one
+// is refused.
+TEST(CockpitView, TheGaugeViewKeepsItsParameterAndAStateSetsTheWholeHost) {
+    Workbench bench({"vc"});
+    bench.open_cockpit(temp_file("two-pgs.cfg", kTwoPressureGauges));
+    bench.set_parameter("vc", "pgs", "Brakes Normal");
+    const std::string alone = bench.picture("vc", "pgs");
+    bench.cockpit_picture("0");
+    EXPECT_TRUE(bench.picture("vc", "pgs") == alone) << "the gauge view shows pgs on its own system";
+
+    bench.offer_states({{"dusk", temp_file("dusk.scenario", "# a test state\nlight 1\nset f104Main2Var=1500\n")}});
+    EXPECT_EQ(nlohmann::json::parse(bench.cockpit_json())["states"], nlohmann::json::array({"dusk"}));
+    const auto answer = nlohmann::json::parse(bench.cockpit_set_state("dusk"));
+    EXPECT_EQ(answer["light"], 1);
+    EXPECT_EQ(answer["state"], "dusk");
+    EXPECT_EQ(bench.host().cell("f104Main2Var"), 1500);
+    EXPECT_EQ(bench.host().cell("iNightVar"), 1);
+    bool logged = false;
+    for (const auto& c : answer["changes"]) logged = logged || c["name"] == "f104Main2Var";
+    EXPECT_TRUE(logged);
+    try {
+        bench.cockpit_set_state("dawn");
+        ADD_FAILURE() << "an unknown state was taken";
+    } catch (const kvpanel_tool::Refused& e) {
+        EXPECT_EQ(e.status, 404);
+    }
+}

@@ -1,7 +1,8 @@
 // The workbench's cockpit view in headless Chromium: the sample panel
 // configuration's windows open and close as the main panels command, a click
 // in one window shows in its pictures and the cockpit's cell table, night
-// dims every window and a large panel fits the view.
+// dims every window, a flight state sets every window's cells and a large
+// panel fits the view.
 //
 // KORVAN_PANEL: the korvan-panel binary; CHROMIUM: the browser to drive.
 import { test, before, after } from 'node:test';
@@ -136,6 +137,21 @@ test('night level 1 dims every window', async () => {
     await newPicture(id, versions[id]);
     assert.notEqual(await pictureSum(id), sums[id], `window ${id} at night`);
   }
+});
+
+test('a flight state sets the cells of every window and its lighting level', async () => {
+  const options = await page.$$eval('#state option', (os) => os.filter((o) => !o.disabled).map((o) => o.value));
+  assert.ok(options.includes('cruise') && options.includes('night-approach'), `states offered: ${options}`);
+  const version = await loaded(0), sum = await pictureSum(0);
+  await page.select('#state', 'cruise');  // by day, 245 knots
+  await page.waitForFunction(() => {
+    const input = document.querySelector('#all-cells tr[data-key="f018MainVar"] input');
+    return input && input.value === '245';
+  }, { timeout: WAIT_MS });
+  await newPicture(0, version);
+  assert.notEqual(await pictureSum(0), sum);
+  assert.equal(await page.$eval('#lighting input[value="0"]', (r) => r.checked), true);
+  assert.match(await page.$eval('#cockpit-log', (l) => l.textContent), /state cruise: .*f018MainVar/);
 });
 
 test('the virtual cockpit textures are on a tab of their own', async () => {

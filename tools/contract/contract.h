@@ -2,6 +2,7 @@
 // configuration, found by running every module through the stand-in host.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -20,6 +21,8 @@ struct GaugeFacts {
     int32_t width = 0, height = 0;  // design pixels
     uint32_t default_mm = 0;        // the header's default size
     size_t areas = 0;
+    // Each action area's box in design pixels (x, y, width, height), in list order.
+    std::vector<std::array<int32_t, 4>> area_boxes;
     std::vector<std::string> shows;  // its tooltips' texts, in list order, without repeats
     std::set<std::string> connects;  // cells its callback connects (start, panel open and close)
     std::vector<std::string> on_open, on_close;  // window steps on panel open and close ("close 10030")
@@ -58,6 +61,11 @@ std::vector<std::string> check_panel_config(const std::string& path, const std::
 // One contact sheet per module: every gauge by day and at night, labelled.
 void write_sheets(const std::string& previews, const std::string& out_dir, const std::vector<GaugeFacts>& gauges,
                   const std::vector<std::string>& modules);
+
+// The position words of the controls the art manifests (DIR/*.art) give:
+// (gauge or "*", tooltip) to the words of positions 0, 1, ... Rows without
+// positions are left out; a missing folder gives none.
+std::map<std::pair<std::string, std::string>, std::vector<std::string>> manifest_positions(const std::string& dir);
 
 std::string csv_field(const std::string& s);
 std::string md_cell(const std::string& s);

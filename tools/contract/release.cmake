@@ -2,8 +2,9 @@
 # the .gau of every module in MODULES (from GAU_DIR, the windows build) and
 # the configuration checker CHECKER (korvan-contract.exe) beside them, the
 # sample panel configuration and the cell contract (CONTRACT_DIR), the contact
-# sheets (SHEETS), the install guide (GUIDE), the changelog and licence
-# (NOTICES) and SHA256SUMS over all of them.
+# sheets (SHEETS), the layout pictures of the virtual cockpit textures
+# (LAYOUT_PICTURES/vcN.png, into panel/layout/), the install guide (GUIDE),
+# the changelog and licence (NOTICES) and SHA256SUMS over all of them.
 set(name korvan-gauges-${VERSION})
 set(stage ${OUT}/${name})
 file(REMOVE_RECURSE ${stage})
@@ -25,6 +26,11 @@ if(NOT EXISTS ${CHECKER})
 endif()
 file(COPY ${CHECKER} DESTINATION ${stage}/gauges)
 file(COPY ${CONTRACT_DIR}/panel.cfg DESTINATION ${stage}/panel)
+file(GLOB layouts ${LAYOUT_PICTURES}/vc*.png)
+if(NOT layouts)
+  message(FATAL_ERROR "no layout pictures in ${LAYOUT_PICTURES} (build the layout_pictures target)")
+endif()
+file(COPY ${layouts} DESTINATION ${stage}/panel/layout)
 file(COPY ${CONTRACT_DIR}/cells.md ${CONTRACT_DIR}/cells.csv ${CONTRACT_DIR}/interfaces.csv DESTINATION ${stage}/contract)
 # NOTICES comes as one argument with its list separator escaped.
 string(REPLACE "\\;" ";" NOTICES "${NOTICES}")

@@ -6,6 +6,7 @@
 #include <optional>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 
 #include "tools/contract/contract.h"
@@ -41,6 +42,7 @@ GaugeFacts facts_of(const std::string& module, kvhost::Gauge& g) {
     std::tie(f.width, f.height) = g.design_size();
     f.default_mm = g.header()->default_size;
     f.areas = g.areas().size();
+    for (const kvhost::MouseArea& a : g.areas()) f.area_boxes.push_back({a.x, a.y, a.width, a.height});
     for (const kvhost::TooltipArea& t : g.tooltip_areas())
         if (t.tooltip && t.tooltip->handler.text) {
             const std::string text = kvpanel_tool::tooltip_words(t.tooltip->handler.text);
@@ -153,6 +155,45 @@ std::string md_cell(const std::string& s) {
 }
 
 namespace {
+std::string trimmed(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return "";
+    return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
+}
+
+}  // namespace
+
+std::map<std::pair<std::string, std::string>, std::vector<std::string>> manifest_positions(const std::string& dir) {
+    std::map<std::pair<std::string, std::string>, std::vector<std::string>> out;
+    if (!std::filesystem::is_directory(dir)) return out;
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().extension() == ".art") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& path : files) {
+        std::ifstream in(path);
+        std::string line;
+        // legend GAUGE "tooltip" "LEGEND"|- [positions=W0,W1,...]
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            std::string kind, gauge;
+            if (!(words >> kind >> gauge) || kind != "legend") continue;
+            std::string tooltip;
+            if (!(words >> std::quoted(tooltip))) continue;
+            std::string rest;
+            std::getline(words, rest);
+            const size_t at = rest.find("positions=");
+            if (at == std::string::npos) continue;
+            std::istringstream list(trimmed(rest.substr(at + 10)));
+            std::vector<std::string> positions;
+            for (std::string w; std::getline(list, w, ',');) positions.push_back(trimmed(w));
+            out[{gauge, tooltip}] = positions;
+        }
+    }
+    return out;
+}
+
+namespace {
 
 std::string joined(const std::vector<std::string>& list, const std::string& sep) {
     std::string out;
@@ -171,9 +212,83 @@ std::string control_of(const std::string& area) {
     return area.substr(open + 2, area.size() - open - 3);
 }
 
+// Controls without a tooltip, by the cell they write: what they are and
+// their positions, where neither the module nor the art manifest names them
+// (a small table kept by hand).
+struct Uncarried {
+    const char* control;
+    std::vector<std::pair<double, const char*>> positions;  // every position, lowest first
+    const char* range = nullptr;                            // in place of positions
+};
+const std::map<std::string, Uncarried>& uncarried() {
+    static const std::map<std::string, Uncarried> kTable = [] {
+        std::map<std::string, Uncarried> t;
+        for (const char* n : {"009", "010", "011", "012", "013", "014"})
+            t[std::string("i") + n + "SwRudVar"] = {"three-position switch", {{-1, "DOWN"}, {0, "CENTRE"}, {1, "UP"}}};
+        t["s006SwApVar"] = {"autopilot selector", {{-1, "DOWN"}, {0, "CENTRE"}, {1, "UP"}}};
+        t["i008SwApVar"] = {"autopilot turn knob", {}, "-130 to 130 degrees, one degree a click or repeat"};
+        t["s010SwApVar"] = {"autopilot spring-loaded switch", {{-1, "DOWN, held"}, {0, "released"}, {1, "UP, held"}}};
+        t["s027SwAuxVar"] = {"three-position selector", {{-1, "LEFT"}, {0, "CENTRE"}, {1, "RIGHT"}}};
+        for (const char* n : {"001", "004", "005", "007", "009"})
+            t[std::string("b") + n + "SwApVar"] = {"autopilot push button", {}};
+        for (const char* n : {"002", "003"}) t[std::string("b") + n + "SwApVar"] = {"autopilot toggle switch", {}};
+        return t;
+    }();
+    return kTable;
+}
+
+// Instruments of gauges that carry no tooltip, by gauge (the names the
+// instruments go by; kept by hand).
+const char* instrument_of(const std::string& gauge_id) {
+    static const std::map<std::string, const char*> kInstruments = {
+        {"korvan_vc!true_knots", "True Airspeed Indicator"}, {"korvan_vc!ny", "Load Factor Indicator"},
+        {"korvan_vc!drif_deg", "Drift Angle Indicator"},     {"korvan_vc!ske_range", "Vertical Pointer Scale"},
+        {"korvan_vc!sar", "Horizontal Pointer Scale"},        {"korvan_vc!elevator", "Elevator Pointer Scale"},
+        {"korvan_vc!pgs", "System Pressure Gauge"},           {"korvan_vc!trim_elev", "Elevator Trim Indicator"},
+        {"korvan_vc!trim_rull", "Rudder Trim Indicator"},     {"korvan_vc!trim_ail", "Aileron Trim Indicator"},
+        {"korvan_vc!clock2", "Second Chronometer"}};
+    const auto it = kInstruments.find(gauge_id);
+    return it == kInstruments.end() ? nullptr : it->second;
+}
+
+// The engine instruments, by the body of their cells' names (`fTorq1Var`:
+// torque of engine 1), with their units; kept by hand, as the engine gauges
+// carry no tooltips.
+struct EngineInstrument {
+    const char* body;
+    const char* instrument;
+    const char* units;
+};
+constexpr EngineInstrument kEngineInstruments[] = {
+    {"fTorq", "Torque", "inch-pounds"},
+    {"fRpm", "Speed", "percent"},
+    {"fTit", "Turbine Inlet Temperature", "degrees Celsius"},
+    {"iFF", "Fuel Flow", "kilograms per hour"},
+    {"iGearOil", "Gearbox Oil Pressure", "psi"},
+    {"iEngOil", "Engine Oil Pressure", "psi"},
+    {"iTemp", "Engine Oil Temperature", "degrees Celsius"},
+    {"iQty", "Engine Oil Quantity", "tenths of a gallon"},
+    {"iCooler", "Oil Cooler Flap Position", "counter 0 to 999"},
+};
+// The engine instrument a cell feeds: "Engine 1 Torque" and its units.
+std::optional<std::pair<std::string, std::string>> engine_instrument(const std::string& cell) {
+    for (const EngineInstrument& e : kEngineInstruments) {
+        const std::string body = e.body;
+        if (cell.size() == body.size() + 4 && cell.compare(0, body.size(), body) == 0 &&
+            cell[body.size()] >= '1' && cell[body.size()] <= '4' && cell.compare(body.size() + 1, 3, "Var") == 0)
+            return std::make_pair("Engine " + std::string(1, cell[body.size()]) + " " + e.instrument,
+                                  std::string(e.units));
+    }
+    return std::nullopt;
+}
+
+using PositionWords = std::map<std::pair<std::string, std::string>, std::vector<std::string>>;
+
 struct CellRow {
     std::string name, type;
     std::set<std::string> connected_by, read_by, written_by, controls;
+    std::set<std::pair<std::string, std::string>> control_tips;  // (gauge, tooltip) of the controls
+    std::string units;  // where a table kept by hand gives them
     std::set<std::string> shown_by;  // "gauge: instrument" of the elements that show it
     std::optional<std::pair<double, double>> dial;
     std::set<std::string> reads;  // element kinds, tooltip
@@ -219,7 +334,42 @@ std::pair<std::string, std::string> write_kind(const CellRow& r) {
     return {"switch position", list};
 }
 
+// An action area without a tooltip: the control the table kept by hand
+// names, else its number and box ("area 9 at 161,38, 19 x 55").
+std::string area_text(const GaugeFacts& g, const std::string& area, const std::string& cell) {
+    const auto hand = uncarried().find(cell);
+    std::string out = hand != uncarried().end() ? std::string(hand->second.control) + ", " + area : area;
+    const size_t number = std::strtoul(area.c_str() + area.find_first_of("0123456789"), nullptr, 10);
+    if (number >= 1 && number <= g.area_boxes.size()) {
+        const auto& b = g.area_boxes[number - 1];
+        out += " at " + std::to_string(b[0]) + "," + std::to_string(b[1]) + ", " + std::to_string(b[2]) + " x " +
+               std::to_string(b[3]);
+    }
+    return out;
+}
+
+// " placed with `TEXT`" where the gauge reads the cell only with a parameter text.
+std::string placed_with(const GaugeFacts& g, const std::string& cell) {
+    auto reads = [&](const std::vector<Use>& uses) {
+        return std::any_of(uses.begin(), uses.end(),
+                           [&](const Use& u) { return u.kind == "cell" && u.name == cell && !u.reads.empty(); });
+    };
+    if (reads(g.plain_uses)) return "";
+    for (const auto& entry : g.by_parameter)
+        if (reads(entry.second)) return " placed with `" + entry.first + "`";
+    return "";
+}
+
 std::map<std::string, CellRow> cell_rows(const std::vector<GaugeFacts>& gauges) {
+    // A gauge by its name where no other module has one of that name, else
+    // with its module's ("left!Main", "vc!flaps").
+    std::map<std::string, int> named;
+    for (const GaugeFacts& g : gauges) ++named[g.gauge];
+    auto label = [&](const GaugeFacts& g) {
+        if (named[g.gauge] == 1) return g.gauge;
+        const std::string m = g.module.rfind("korvan_", 0) == 0 ? g.module.substr(7) : g.module;
+        return m + "!" + g.gauge;
+    };
     std::map<std::string, CellRow> rows;
     auto row = [&](const std::string& name) -> CellRow& {
         CellRow& r = rows[name];
@@ -237,7 +387,18 @@ std::map<std::string, CellRow> cell_rows(const std::vector<GaugeFacts>& gauges) 
             CellRow& r = row(u.name);
             if (!u.reads.empty()) r.read_by.insert(g.id());
             r.reads.insert(u.reads.begin(), u.reads.end());
-            for (const std::string& what : u.shown_by) r.shown_by.insert(g.gauge + ": " + what);
+            const bool lighting = kvpanel_tool::is_lighting_cell(u.name);
+            if (lighting && !u.reads.empty()) r.shown_by.insert("the night pictures of every gauge that reads it");
+            if (!lighting)
+                for (const std::string& what : u.shown_by) r.shown_by.insert(label(g) + ": " + what);
+            if (!lighting && !u.reads.empty() && u.shown_by.empty()) {
+                if (const auto engine = engine_instrument(u.name)) {
+                    r.shown_by.insert(label(g) + ": " + engine->first);
+                    r.units = engine->second;
+                } else if (const char* instrument = instrument_of(g.id())) {
+                    r.shown_by.insert(label(g) + ": " + instrument + placed_with(g, u.name));
+                }
+            }
             if (u.dial) {
                 if (!r.dial) r.dial = u.dial;
                 r.dial->first = std::min(r.dial->first, u.dial->first);
@@ -246,7 +407,14 @@ std::map<std::string, CellRow> cell_rows(const std::vector<GaugeFacts>& gauges) 
             for (const CellWrite& w : u.cell_writes) {
                 r.rest.push_back({g.id(), w});
                 r.written_by.insert(g.id());
-                if (!w.area.empty()) r.controls.insert(g.gauge + ": " + control_of(w.area));
+                if (w.area.empty()) continue;
+                const std::string control = control_of(w.area);
+                if (control != w.area) {
+                    r.controls.insert(label(g) + ": " + control);
+                    r.control_tips.insert({g.gauge, control});
+                } else {
+                    r.controls.insert(label(g) + ": " + area_text(g, w.area, u.name));
+                }
             }
         }
         for (const Use& u : g.set_uses)
@@ -397,22 +565,50 @@ std::string units_of(const std::set<std::string>& instruments) {
 
 // What values the cell takes: a switch's positions, a flag's 0 / 1, the
 // range of the dials that show it with their units.
-std::string range_of(const CellRow& r, const std::string& kind, const std::string& values) {
+// Every position a switch cell takes with its word: from the table kept by
+// hand, else the art manifest's words of its control where there is one
+// word for each value written ("0 OFF, 1 TRIP, 2 ON, 3 RESET"), else the
+// values alone.
+std::string positions_of(const CellRow& r, const std::string& values, const PositionWords& words) {
+    const auto hand = uncarried().find(r.name);
+    if (hand != uncarried().end() && (hand->second.range || !hand->second.positions.empty())) {
+        if (hand->second.range) return hand->second.range;
+        std::vector<std::string> out;
+        for (const auto& [v, word] : hand->second.positions) out.push_back(text_of(v) + " " + word);
+        return "positions " + joined(out, ", ");
+    }
+    std::vector<std::string> list;
+    std::istringstream in(values);
+    for (std::string v; in >> v;) list.push_back(v);
+    for (const auto& [gauge, tooltip] : r.control_tips) {
+        auto it = words.find({gauge, tooltip});
+        if (it == words.end()) it = words.find({"*", tooltip});
+        if (it == words.end() || it->second.size() != list.size()) continue;
+        std::vector<std::string> out;
+        for (size_t i = 0; i < list.size(); ++i) out.push_back(list[i] + " " + it->second[i]);
+        return "positions " + joined(out, ", ");
+    }
+    return "positions " + joined(list, ", ");
+}
+
+std::string range_of(const CellRow& r, const std::string& kind, const std::string& values,
+                     const PositionWords& words) {
+    if (kvpanel_tool::is_lighting_cell(r.name))
+        return r.name[0] == 'b' ? "0 day, 1 night" : "0 day, 1 night, 2 night (second level)";
     std::vector<std::string> parts;
-    if (kind == "switch position" || kind == "toggle") {
-        std::string positions = values;
-        std::replace(positions.begin(), positions.end(), ' ', ',');
-        parts.push_back("positions " + positions);
+    if (kind == "switch position" || kind == "toggle" || uncarried().count(r.name)) {
+        parts.push_back(positions_of(r, values, words));
+    } else if (kind.rfind("press-and-hold", 0) == 0 && r.name[0] != 'b') {
+        parts.push_back("values " + values);
     } else if (r.name[0] == 'b') {
         parts.push_back("0 / 1");
     }
+    const std::string units = !r.units.empty() ? r.units : units_of(r.shown_by);
     if (r.dial) {
         std::string dial = "dial " + text_of(r.dial->first) + " to " + text_of(r.dial->second);
-        const std::string units = units_of(r.shown_by);
         parts.push_back(units.empty() ? dial : dial + " " + units);
-    } else if (parts.empty()) {
-        const std::string units = units_of(r.shown_by);
-        if (!units.empty()) parts.push_back(units);
+    } else if (!units.empty() && (parts.empty() || !r.units.empty())) {
+        parts.push_back(units);
     }
     return joined(parts, "; ");
 }
@@ -431,6 +627,7 @@ void write_contract(const std::vector<GaugeFacts>& gauges, const std::vector<std
     std::filesystem::create_directories(dir);
     const auto rows = cell_rows(gauges);
     const auto others = other_rows(gauges);
+    const PositionWords words = manifest_positions(KORVAN_ART_DIR);
 
     std::ostringstream md;
     md << "# Cell contract\n\n"
@@ -450,6 +647,7 @@ void write_contract(const std::vector<GaugeFacts>& gauges, const std::vector<std
         // What it shows, by its tooltips: all of a small gauge's, the first
         // few of a panel's.
         std::vector<std::string> all = g.shows;
+        if (all.empty() && instrument_of(g.id())) all.push_back(instrument_of(g.id()));
         if (all.empty()) {
             // A gauge without tooltips (the virtual cockpit's) shows what the
             // instruments of other gauges that read the same cells show.
@@ -480,10 +678,14 @@ void write_contract(const std::vector<GaugeFacts>& gauges, const std::vector<std
        << "*request* (set to 1 and left for the systems model to consume), *press-and-hold* (the value\n"
        << "while the button is held, back to 0 on release), *set by the gauge itself*. *Shown by*: the\n"
        << "instruments whose picture the cell moves, by their tooltips (`#`: a number the tooltip\n"
-       << "shows); *Controls*: the controls that write it. *Range*: the positions a switch takes, 0 / 1\n"
-       << "for a flag, the lowest and highest value of the dials that show it, with units where the\n"
-       << "instrument gives them. Cells a gauge connects but neither reads nor writes are listed apart\n"
-       << "below (*Cells connected only*).\n\n"
+       << "shows), or for gauges without tooltips by the instrument's name; *Controls*: the controls\n"
+       << "that write it, by tooltip, or by area number and box in design pixels (x,y, width x height)\n"
+       << "where the area has none. *Range*: every position a switch takes, explored from each\n"
+       << "position it reaches, with the word the panel's legend gives it (`0 OFF, 1 TRIP, 2 ON,\n"
+       << "3 RESET`); 0 / 1 for a flag; the values a press-and-hold control writes; the lowest and\n"
+       << "highest value of the dials that show it, with units where the instrument gives them; for a\n"
+       << "lighting level, what each level means. Cells a gauge connects but neither reads nor writes\n"
+       << "are listed apart below (*Cells connected only*).\n\n"
        << "| Cell | Storage | Connected by | Read by | Written by | Write | Values written | Controls | Shown by | Range |\n"
        << "|---|---|---|---|---|---|---|---|---|---|\n";
     std::ostringstream csv, idle;
@@ -491,7 +693,7 @@ void write_contract(const std::vector<GaugeFacts>& gauges, const std::vector<std
     size_t idle_count = 0;
     for (const auto& [name, r] : rows) {
         const auto [kind, values] = write_kind(r);
-        const std::string range = range_of(r, kind, values);
+        const std::string range = range_of(r, kind, values, words);
         if (r.read_by.empty() && r.written_by.empty()) {
             idle << "| " << code(name) << " | " << r.type << " | " << codes(r.connected_by) << " |\n";
             ++idle_count;

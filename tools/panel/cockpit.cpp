@@ -175,11 +175,44 @@ const kvhost::PanelWindow& Cockpit::window(const std::string& name) const {
     throw BadInput("no window '" + name + "' in " + config_.file + " (windows: " + known + ")");
 }
 
+namespace {
+
+// Outlines every gauge of the window drawn at (x, y) and writes its name (and
+// parameter text) in its top left corner.
+void outline_gauges(cairo_t* cr, const kvhost::PanelWindow& w, double x, double y) {
+    const double sx = double(w.pixel_width) / w.width, sy = double(w.pixel_height) / w.height;
+    cairo_save(cr);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 13);
+    for (const kvhost::PlacedGauge& p : w.gauges) {
+        const double gx = x + std::lround(p.x * sx), gy = y + std::lround(p.y * sy);
+        const double gw = std::max(1L, std::lround(p.width * sx)), gh = std::max(1L, std::lround(p.height * sy));
+        cairo_set_source_rgb(cr, 1, 0.85, 0.1);
+        cairo_set_line_width(cr, 2);
+        cairo_rectangle(cr, gx + 1, gy + 1, gw - 2, gh - 2);
+        cairo_stroke(cr);
+        const std::string name = p.gauge + (p.parameter ? " (" + *p.parameter + ")" : "");
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, name.c_str(), &e);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.75);
+        cairo_rectangle(cr, gx + 2, gy + 2, e.x_advance + 6, 17);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 1, 0.85, 0.1);
+        cairo_move_to(cr, gx + 5, gy + 15);
+        cairo_show_text(cr, name.c_str());
+    }
+    cairo_restore(cr);
+}
+
+}  // namespace
+
 int cockpit_command(const std::vector<std::string>& args) {
-    const std::string usage = "usage: korvan-panel cockpit CONFIG [--window N|vcN] [--light 0|1|2] [--state FILE] OUT.png";
+    const std::string usage =
+        "usage: korvan-panel cockpit CONFIG [--window N|vcN] [--light 0|1|2] [--state FILE] [--outline] OUT.png";
     std::vector<std::string> rest;
     std::optional<std::string> window, state_file;
     std::optional<int> light;
+    bool outline = false;
     for (size_t i = 1; i < args.size(); ++i) {
         auto value = [&]() -> const std::string& {
             if (i + 1 >= args.size()) throw BadInput(args[i] + " needs a value");
@@ -193,6 +226,8 @@ int cockpit_command(const std::vector<std::string>& args) {
             light = v[0] - '0';
         } else if (args[i] == "--state") {
             state_file = value();
+        } else if (args[i] == "--outline") {
+            outline = true;
         } else if (args[i].rfind("--", 0) == 0) {
             throw BadInput("unknown option " + args[i] + " (" + usage + ")");
         } else {
@@ -221,6 +256,11 @@ int cockpit_command(const std::vector<std::string>& args) {
     Surface sheet;
     if (window) {
         sheet.reset(cockpit.draw(*shown[0], night));
+        if (outline) {
+            cairo_t* cr = cairo_create(sheet.get());
+            outline_gauges(cr, *shown[0], 0, 0);
+            cairo_destroy(cr);
+        }
     } else {
         // Every window and texture with its label above it, in rows.
         constexpr int32_t kLabel = 24, kGap = 16, kRow = 3300;
@@ -255,6 +295,9 @@ int cockpit_command(const std::vector<std::string>& args) {
             cairo_show_text(cr, shown[i]->label().c_str());
             cairo_set_source_surface(cr, picture.get(), spots[i].x, spots[i].y + kLabel);
             cairo_paint(cr);
+            if (outline) outline_gauges(cr, *shown[i], spots[i].x, spots[i].y + kLabel);
+            cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+            cairo_set_font_size(cr, 16);
         }
         cairo_destroy(cr);
     }

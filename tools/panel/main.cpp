@@ -50,21 +50,24 @@ a point outside the gauge is refused.
                                        (hover also prints the tooltip there)
   tooltip MODULE GAUGE X Y [SET...]    print the tooltip at X Y
   run MODULE GAUGE SCRIPT [SET...]     replay a scenario file (below)
-  serve [--port N] [--config FILE] [MODULE...]
+  serve [--port N] [--config FILE] [--states DIR] [MODULE...]
                                        the workbench: a web page on 127.0.0.1 (a free
                                        port unless given; the address is printed) on
                                        which the gauges of MODULE (default: every
                                        module built) are operated live, one by one or
                                        in the cockpit view: the windows of the panel
                                        configuration FILE (default with every module:
-                                       the sample configuration, docs/contract/panel.cfg)
-  cockpit CONFIG [--window N|vcN] [--light 0|1|2] [--state FILE] OUT.png
+                                       the sample configuration, docs/contract/panel.cfg),
+                                       with the flight states DIR/*.scenario to choose
+                                       from (default: the repository's scenarios/)
+  cockpit CONFIG [--window N|vcN] [--light 0|1|2] [--state FILE] [--outline] OUT.png
                                        draw a panel configuration as it lays out its
                                        gauges: every window and virtual cockpit texture
                                        on one sheet, labelled, or only [WindowN] or
                                        [VcockpitN]; each gauge with its parameter text,
                                        scaled to its place; the cells from a state file
-                                       (a scenario file of set and light steps); a
+                                       (a scenario file of set and light steps); with
+                                       --outline each gauge outlined and named; a
                                        configuration with a problem draws nothing
   discover OUT.json MODULE...          what `cells` finds for every gauge of the modules, as
                                        JSON; the build writes it once for the workbench
@@ -236,7 +239,7 @@ int run(const std::vector<std::string>& all) {
             from = comma + 1;
         }
         return serve(std::vector<std::string>(args.begin() + 1, args.end()), declared, KORVAN_SAMPLE_CONFIG,
-                     KORVAN_DISCOVERY_CACHE);
+                     KORVAN_DISCOVERY_CACHE, KORVAN_SAMPLE_STATES);
     }
     if (cmd == "cockpit") return cockpit_command(args);
     if (cmd == "discover") {

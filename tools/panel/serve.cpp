@@ -61,6 +61,10 @@ kvhost::Gauge& Workbench::find(const std::string& module, const std::string& gau
     if (m == modules_.end()) throw Refused(404, "unknown module '" + module + "'");
     kvhost::Gauge* g = m->second->find_gauge(gauge);
     if (!g) throw Refused(404, "module " + m->first + " has no gauge '" + gauge + "'");
+    // The cockpit view hands a gauge placed several times each placement's
+    // parameter text in turn; the gauge view shows it with its own.
+    const auto s = shown_.find(g);
+    g->set_parameter(s == shown_.end() ? std::nullopt : s->second.parameter);
     return *g;
 }
 
@@ -110,8 +114,9 @@ Workbench::Shown& Workbench::shown(kvhost::Gauge& g) {
 }
 
 void Workbench::refresh(kvhost::Gauge& g) {
-    settle(g, kSettleLimit);
     Shown& s = shown_[&g];
+    g.set_parameter(s.parameter);
+    settle(g, kSettleLimit);
     std::string key = std::to_string(light_) + ":" + scene_key(g.scene());
     if (key != s.key) {
         s.key = std::move(key);
@@ -304,7 +309,11 @@ std::string Workbench::set_light(const std::string& level) {
 }
 
 std::string Workbench::picture(const std::string& module, const std::string& gauge) {
-    return png_of(find(module, gauge), light_ > 0);
+    // Updated first: the cockpit view may have drawn it since with another
+    // placement's parameter text.
+    kvhost::Gauge& g = find(module, gauge);
+    refresh(g);
+    return png_of(g, light_ > 0);
 }
 
 // --- the cockpit view ---------------------------------------------------------------
@@ -430,6 +439,10 @@ std::string Workbench::cockpit_json() {
         j["gauges"] = gauges;
     }
     state["file"] = cockpit_->config().file;
+    Json names = Json::array();
+    for (const auto& entry : states_) names.push_back(entry.first);
+    state["states"] = names;
+    state["state"] = state_;
     return json_text(state);
 }
 
@@ -439,6 +452,22 @@ std::string Workbench::cockpit_open(const std::string& window, bool open) {
     const Before before = mark();
     cockpit_follow({{size_t(&w - cockpit_->config().windows.data()), open}});
     return json_text(cockpit_state(news(before)));
+}
+
+std::string Workbench::cockpit_set_state(const std::string& name) {
+    if (!cockpit_) throw Refused(404, "the workbench has no cockpit configuration (serve --config FILE)");
+    const auto it = states_.find(name);
+    if (it == states_.end()) throw Refused(404, "no flight state '" + name + "'");
+    const State state = read_state(it->second);
+    const Before before = mark();
+    apply_state(host_, state);
+    if (state.light) light_ = *state.light;
+    state_ = name;
+    for (const std::string& file : order_)
+        for (kvhost::Gauge* g : modules_[file]->gauges()) refresh(*g);
+    Json out = cockpit_state(news(before));
+    out["state"] = state_;
+    return json_text(out);
 }
 
 std::string Workbench::cockpit_pointer(const std::string& window, const std::string& event, const std::string& xs,
@@ -674,6 +703,9 @@ void mount(httplib::Server& server, Workbench& bench) {
                     const Json b = body_of(req);
                     json(res, bench.cockpit_set_cell(field(b, "name"), field(b, "value")));
                 }));
+    server.Post("/api/cockpit/state", guarded([&](const httplib::Request& req, httplib::Response& res) {
+                    json(res, bench.cockpit_set_state(field(body_of(req), "name")));
+                }));
     server.Post("/api/parameter", guarded([&](const httplib::Request& req, httplib::Response& res) {
                     const Json b = body_of(req);
                     json(res, bench.set_parameter(field(b, "module"), field(b, "gauge"), field(b, "text")));
@@ -684,10 +716,10 @@ void mount(httplib::Server& server, Workbench& bench) {
 }
 
 int serve(const std::vector<std::string>& args, const std::vector<std::string>& declared,
-          const std::string& sample_config, const std::string& discovery) {
+          const std::string& sample_config, const std::string& discovery, const std::string& sample_states) {
     int port = 0;  // any free port
     std::vector<std::string> modules;
-    std::optional<std::string> config;
+    std::optional<std::string> config, states;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--port") {
             if (i + 1 >= args.size()) throw BadInput("--port needs a value");
@@ -698,8 +730,13 @@ int serve(const std::vector<std::string>& args, const std::vector<std::string>& 
         } else if (args[i] == "--config") {
             if (i + 1 >= args.size()) throw BadInput("--config needs a file");
             config = args[++i];
+        } else if (args[i] == "--states") {
+            if (i + 1 >= args.size()) throw BadInput("--states needs a folder");
+            states = args[++i];
+            if (!std::filesystem::is_directory(*states)) throw BadInput("--states: no folder " + *states);
         } else if (args[i].rfind("--", 0) == 0) {
-            throw BadInput("unknown option " + args[i] + " (serve takes --port N, --config FILE and module names)");
+            throw BadInput("unknown option " + args[i] +
+                           " (serve takes --port N, --config FILE, --states DIR and module names)");
         } else {
             modules.push_back(args[i]);
         }
@@ -713,6 +750,16 @@ int serve(const std::vector<std::string>& args, const std::vector<std::string>& 
         bench.open_cockpit(*config);
     else if (all && !sample_config.empty() && std::filesystem::is_regular_file(sample_config))
         bench.open_cockpit(sample_config);
+    // The flight states it offers: every *.scenario of the folder given, else
+    // of the sample folder where it is.
+    if (!states && !sample_states.empty() && std::filesystem::is_directory(sample_states)) states = sample_states;
+    if (states) {
+        std::map<std::string, std::string> offered;
+        for (const auto& entry : std::filesystem::directory_iterator(*states))
+            if (entry.is_regular_file() && entry.path().extension() == ".scenario")
+                offered[entry.path().stem().string()] = entry.path().string();
+        bench.offer_states(offered);
+    }
     httplib::Server server;
     mount(server, bench);
     const int asked = port;

@@ -92,6 +92,12 @@ public:
     std::string cockpit_set_cell(const std::string& name, const std::string& value);
     // The window as laid out, at its pixel size.
     std::string cockpit_picture(const std::string& window);
+    // The flight states the cockpit view offers (scenario files of set and
+    // light steps), by name; cockpit_json lists the names.
+    void offer_states(const std::map<std::string, std::string>& paths) { states_ = paths; }
+    // Puts the whole host in the named state: its values, and its lighting
+    // level where it gives one. Answers as cockpit_open, with the level.
+    std::string cockpit_set_state(const std::string& name);
 
     kvhost::Host& host() { return host_; }
     int light() const { return light_; }
@@ -145,6 +151,8 @@ private:
     std::map<std::string, kvhost::Module*> modules_;  // by file name, korvan_...
     std::vector<std::string> order_;                  // as given
     std::map<const kvhost::Gauge*, Shown> shown_;
+    std::map<std::string, std::string> states_;  // flight states offered: name, file
+    std::string state_;                          // the last one chosen
     int light_ = 0;
 };
 
@@ -154,12 +162,14 @@ private:
 // X-Korvan-Workbench header (403) and bodies above kMaxRequestBody (413).
 void mount(httplib::Server& server, Workbench& bench);
 
-// korvan-panel serve [--port N] [--config FILE] [MODULE...]: serves the
-// workbench on 127.0.0.1 (a free port unless given) until stopped; `declared`
-// are the modules the build declares, served when none are named, and
-// `sample_config` the configuration of the cockpit view unless one is given
-// (none when empty or missing).
+// korvan-panel serve [--port N] [--config FILE] [--states DIR] [MODULE...]:
+// serves the workbench on 127.0.0.1 (a free port unless given) until
+// stopped; `declared` are the modules the build declares, served when none
+// are named, `sample_config` the configuration of the cockpit view unless
+// one is given (none when empty or missing) and `sample_states` the folder of
+// flight states (*.scenario) it offers unless one is given.
 int serve(const std::vector<std::string>& args, const std::vector<std::string>& declared,
-          const std::string& sample_config = "", const std::string& discovery = "");
+          const std::string& sample_config = "", const std::string& discovery = "",
+          const std::string& sample_states = "");
 
 }  // namespace kvpanel_tool

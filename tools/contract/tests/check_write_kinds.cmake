@@ -12,7 +12,7 @@ foreach(want
     "b001Sw1TestVar,flag int32,[^,]*,,,korvan_fixture_mouse!panel,\"request: set to 1 on each click"
     "b001Sw2TestVar,flag int32,[^\n]*,\"request: set to 1 on each click"
     "b002SwTestVar,flag int32,[^\n]*,\"press-and-hold: 1 while pressed, 0 on release\",0 1,panel: Test Button"
-    "b003SwTestVar,flag int32,[^\n]*,toggle,0 1,panel: area 6,,\"positions 0,1\"\n"
+    "b003SwTestVar,flag int32,[^\n]*,toggle,0 1,\"panel: area 6 at 300,100, 40 x 40\",,\"positions 0, 1\"\n"
     "i004LeverVar,int32,[^\n]*,switch position,"
     "fAltVar,double,[^,]*,korvan_fixture_mouse!panel,tooltip,,,,,[^\n]*\n")
   if(NOT csv MATCHES "(^|\n)${want}")

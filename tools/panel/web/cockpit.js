@@ -62,6 +62,12 @@ async function loadCockpit() {
       }));
       list.append(b);
     }
+    const states = $('state');
+    states.textContent = '';
+    const none = new Option('choose\u2026', '', true, true);
+    none.disabled = true;
+    states.append(none, ...info.states.map((name) => new Option(name, name)));
+    $('state-box').hidden = info.states.length === 0;
     say('');
     took_cockpit(info);
   }
@@ -252,11 +258,25 @@ function logCockpit(action, changes) {
   while (list.children.length > LOG_LENGTH) list.lastChild.remove();
 }
 
+// A flight state: every cell it gives, and its lighting level, in the whole
+// cockpit.
+async function chooseState(name) {
+  const r = await post('/api/cockpit/state', { name });
+  setLightButtons(r.light);
+  logCockpit(`state ${name}`, r.changes);
+  took_cockpit(r);
+  await loadCells(r.changes.filter((c) => c.kind === 'cell').map((c) => c.name));
+}
+
 // --- wiring ----------------------------------------------------------------------------------------
 
 for (const b of document.querySelectorAll('#tabs button')) b.addEventListener('click', () => showTab(b.dataset.tab));
 $('zoom').addEventListener('change', applyZoom);
 $('cell-filter').addEventListener('input', filterCells);
+$('state').addEventListener('change', () => {
+  const name = $('state').value;
+  if (name) enqueue(() => chooseState(name));
+});
 // After the gauge view's handler has set the level: the windows again.
 for (const r of document.querySelectorAll('#lighting input'))
   r.addEventListener('change', () => enqueue(async () => {
