@@ -265,6 +265,49 @@ TEST(ArtLayout, EveryBuiltModulesDialsNumberTheirScale) {
     }
 }
 
+// The faces under needles without a table (the altimeters' `faces`) carry a
+// numeral at every mark, on the disc, apart, and out from under every drum's
+// window on the gauge (the altimeters' drums once covered their 3, 7 and 8).
+TEST(ArtLayout, PlainFacesKeepEveryNumeralOnTheDiscAndOutOfTheDrumWindows) {
+    size_t checked = 0;
+    for (const std::string& name : kvtest::built_modules()) {
+        SCOPED_TRACE(name);
+        Planned p = plan_of(name);
+        for (kvhost::Gauge* g : p.module->gauges()) {
+            if (!g->root()) continue;
+            const auto bg = p.plan.pictures.find(g->root()->bitmap);
+            if (bg == p.plan.pictures.end()) continue;
+            // Every drum's window, from the records and the drawn window bitmaps.
+            std::vector<Box> windows;
+            for (auto [e, depth] : g->elements()) {
+                if (e->kind != kv::kMovingImage) continue;
+                const auto img = kvtest::drawn_picture(name, e->bitmap + 1);
+                ASSERT_TRUE(img) << e->bitmap + 1;
+                windows.push_back({double(e->x), double(e->y), double(img->width), double(img->height)});
+            }
+            const kvart::Picture& face = bg->second;
+            for (const kvart::PlainFace& f : kvart::plain_faces(face)) {
+                ASSERT_EQ(f.numerals.size(), size_t(f.n));
+                for (size_t i = 0; i < f.numerals.size(); ++i) {
+                    const kvart::Numeral& n = f.numerals[i];
+                    ++checked;
+                    const Box at{n.box.x + face.origin_x, n.box.y + face.origin_y, n.box.w, n.box.h};
+                    const std::string what = "numeral " + n.text + " " + where(at);
+                    EXPECT_EQ(n.text, std::to_string(f.n == 12 && i == 0 ? 12 : i));
+                    const double far = std::hypot(std::max(std::fabs(n.box.x - f.x), std::fabs(n.box.right() - f.x)),
+                                                  std::max(std::fabs(n.box.y - f.y), std::fabs(n.box.bottom() - f.y)));
+                    EXPECT_LE(far, f.r) << what << " leaves its disc";
+                    EXPECT_GE(kvart::cap_height(n.size), 5.0) << what;
+                    for (const Box& w : windows) EXPECT_FALSE(w.intersects(at)) << what << " under the drum window " << where(w);
+                    for (size_t j = i + 1; j < f.numerals.size(); ++j)
+                        EXPECT_FALSE(n.box.intersects(f.numerals[j].box)) << what << " on numeral " << f.numerals[j].text;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 0u);
+}
+
 // A selector's legend row names its positions: each gets a word, or a warning says why not.
 TEST(ArtLayout, SelectorsShowAWordAtEveryNamedPositionOrWarn) {
     for (const std::string& name : kvtest::built_modules()) {
@@ -337,8 +380,9 @@ uint8_t drawn_colour(const kvart::Image8& img, const Box& region) {
     return best;
 }
 
-// At night every needle the module shows self-lit, and every legend of the lit
-// faces, is drawn in the module's one lit colour.
+// At night every needle and drum the module shows self-lit, and every legend
+// of the lit faces, is drawn in the module's one lit colour (a drum's digits on
+// its dark strip too: the navigator's altimeter drums are lit on a dark face).
 TEST(ArtLayout, EveryBuiltModulesLitNeedlesAndLitLegendsShareOneColour) {
     for (const std::string& name : kvtest::built_modules()) {
         SCOPED_TRACE(name);
@@ -356,12 +400,32 @@ TEST(ArtLayout, EveryBuiltModulesLitNeedlesAndLitLegendsShareOneColour) {
         std::set<uint32_t> seen;
         for (kvhost::Gauge* g : module.gauges())
             for (auto [e, depth] : g->elements()) {
-                if (e->kind != kv::kNeedle || !(e->image_flags & kv::kSelfLit) || (e->image_flags & kv::kHidden)) continue;
+                const kvart::ArtRow* row = manifest.find(e->bitmap);
+                const bool drum = e->kind == kv::kMovingImage && (!row || row->style == "drum");
+                const bool turns = e->kind == kv::kNeedle || drum;
+                if (!turns || !(e->image_flags & kv::kSelfLit) || (e->image_flags & kv::kHidden)) continue;
                 if (!seen.insert(e->bitmap).second) continue;
                 const auto img = kvtest::drawn_picture(name, e->bitmap);
                 ASSERT_TRUE(img) << e->bitmap;
-                EXPECT_EQ(drawn_colour(*img, {0, 0, double(img->width), double(img->height)}), lit)
-                    << "lit needle " << e->bitmap << " is not drawn in the lit colour";
+                if (e->kind == kv::kNeedle) {
+                    EXPECT_EQ(drawn_colour(*img, {0, 0, double(img->width), double(img->height)}), lit)
+                        << "lit needle " << e->bitmap << " is not drawn in the lit colour";
+                    continue;
+                }
+                // A drum's small digits are mostly edge pixels, which the
+                // palette rounds to warm cube colours and greys: its bright
+                // strokes are warm and none has the day ink's white.
+                const uint8_t day_ink = kvart::nearest_index({244, 244, 238});
+                bool has_lit = false, white = false;
+                for (int32_t y = 0; y < img->height; ++y)
+                    for (int32_t x = 0; x < img->width; ++x) {
+                        if (img->transparent(x, y)) continue;
+                        const kvart::Rgb px = img->rgb(x, y);
+                        has_lit = has_lit || (bright(px) && px.r > px.b + 24);
+                        white = white || img->at(x, y) == day_ink;
+                    }
+                EXPECT_TRUE(has_lit) << "lit drum " << e->bitmap << " shows no digit in the lit colour";
+                EXPECT_FALSE(white) << "lit drum " << e->bitmap << " has white digits";
             }
         // The lit faces' legends.
         Planned p = plan_of(name);

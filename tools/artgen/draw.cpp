@@ -205,37 +205,27 @@ void draw_dial(cairo_t* cr, const DialFace& d, const Look& lk, bool face) {
     cairo_restore(cr);
 }
 
-// Faces under needles without a table, from the manifest's `faces="x,y,r,n
-// ..."`: a disc of radius r at (x, y) with n numbers clockwise from 12
-// o'clock (0 ... n-1 at the marks, a 12-number face with 12 at the top) and a
-// tick at every mark and half mark.
+// Faces under needles without a table, from the manifest's `faces` (the
+// disc, its ticks and numerals as `plain_faces` lays them out).
 void draw_plain_faces(cairo_t* cr, const Picture& p, const Look& lk) {
-    if (!p.row || !p.row->has("faces")) return;
-    std::istringstream in(p.row->option("faces"));
-    std::string face;
-    while (in >> face) {
-        double x = 0, y = 0, r = 0;
-        int n = 0;
-        if (std::sscanf(face.c_str(), "%lf,%lf,%lf,%d", &x, &y, &r, &n) != 4 || r <= 0 || n <= 0) continue;
-        x -= p.origin_x;
-        y -= p.origin_y;
-        cairo_arc(cr, x + 0.5, y + 0.5, r, 0, 2 * kPi);
+    for (const PlainFace& f : plain_faces(p)) {
+        cairo_arc(cr, f.x, f.y, f.r, 0, 2 * kPi);
         set(cr, lk.dial);
         cairo_fill(cr);
         set(cr, lk.ink);
-        for (int k = 0; k < 2 * n; ++k) {
-            const double a = k * kPi / n - kPi / 2;
-            const double inner = k % 2 ? r * 0.9 : r * 0.8;
+        for (int k = 0; k < 2 * f.n; ++k) {
+            const double a = k * kPi / f.n - kPi / 2;
+            const double inner = k % 2 ? f.minor_in : f.major_in[size_t(k / 2)];
+            if (inner >= f.tick_out) continue;
             cairo_set_line_width(cr, k % 2 ? 1.0 : 2.0);
-            cairo_move_to(cr, x + 0.5 + inner * std::cos(a), y + 0.5 + inner * std::sin(a));
-            cairo_line_to(cr, x + 0.5 + r * 0.98 * std::cos(a), y + 0.5 + r * 0.98 * std::sin(a));
+            cairo_move_to(cr, f.x + inner * std::cos(a), f.y + inner * std::sin(a));
+            cairo_line_to(cr, f.x + f.tick_out * std::cos(a), f.y + f.tick_out * std::sin(a));
             cairo_stroke(cr);
         }
-        font(cr, std::max(7.0, r * 0.2));
-        for (int k = 0; k < n; ++k) {
-            const double a = 2 * kPi * k / n - kPi / 2;
-            const int number = n == 12 && k == 0 ? 12 : k;
-            centred_text(cr, std::to_string(number), x + 0.5 + r * 0.66 * std::cos(a), y + 0.5 + r * 0.66 * std::sin(a));
+        for (const Numeral& n : f.numerals) {
+            Legend l;
+            l.lines = {n.text}, l.size = n.size, l.box = n.box;
+            draw_legend(cr, l, 0, 0);
         }
     }
 }
@@ -961,8 +951,9 @@ void draw_drum(cairo_t* cr, const Picture& p, const Look& lk) {
     if (p.row && p.row->has("step")) {
         // A digit every `step` of value, each where the value puts it in the
         // window: the window's centre travels from the strip's near end
-        // (value a) to its far end (value b). `shift` moves the digits against
-        // the values; a cell before digit 0 stays blank.
+        // (value a) to its far end (value b), whichever way the values run.
+        // `shift` moves the digits against the values; a cell before digit 0
+        // stays blank.
         const double step = p.row->number("step", 1);
         const double shift = p.row->number("shift", 0);
         const std::optional<Size> window = p.row->size;
@@ -972,11 +963,11 @@ void draw_drum(cairo_t* cr, const Picture& p, const Look& lk) {
         const double pitch = travel * step / std::fabs(b - a);
         set(cr, lk.ink);
         font(cr, std::min(pitch, vertical ? w : h) * 0.85);
-        const int cells = int(std::lround(std::fabs(b - a) / step));
-        for (int k = -1; k <= cells + 1; ++k) {
+        const long first = long(std::floor(std::min(a, b) / step)) - 1, last = long(std::ceil(std::max(a, b) / step)) + 1;
+        for (long k = first; k <= last; ++k) {
             const long n = std::lround(k + shift);
             if (n < 0) continue;
-            const double c = win / 2 + k * pitch;
+            const double c = win / 2 + (k * step - a) / (b - a) * travel;
             centred_text(cr, std::to_string(n % 10), vertical ? w / 2 : c, vertical ? c : h / 2);
         }
         return;

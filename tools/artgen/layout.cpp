@@ -275,6 +275,75 @@ void place_numerals(DialFace& f, double keep_out = 0) {
 
 }  // namespace
 
+std::vector<PlainFace> plain_faces(const Picture& p) {
+    std::vector<PlainFace> out;
+    if (!p.row || !p.row->has("faces")) return out;
+    std::vector<Box> windows;
+    for (const Box& w : p.windows) windows.push_back({w.x - p.origin_x - 1, w.y - p.origin_y - 1, w.w + 2, w.h + 2});
+    std::istringstream in(p.row->option("faces"));
+    cairo_t* cr = measurer();
+    for (std::string text; in >> text;) {
+        PlainFace f;
+        if (std::sscanf(text.c_str(), "%lf,%lf,%lf,%d", &f.x, &f.y, &f.r, &f.n) != 4 || f.r <= 0 || f.n <= 0)
+            throw std::runtime_error("faces: malformed \"" + text + "\" (want x,y,r,n)");
+        f.x += 0.5 - p.origin_x, f.y += 0.5 - p.origin_y;
+        const double major_in = f.r * 0.8;
+        f.minor_in = f.r * 0.9, f.tick_out = f.r * 0.98;
+        const double hub = f.r * 0.12;
+        const double first = std::max(7.0, f.r * 0.2);
+        for (int k = 0; k < f.n; ++k) {
+            const double a = 2 * kPi * k / f.n - kPi / 2;
+            const double dx = std::cos(a), dy = std::sin(a);
+            Numeral n;
+            n.text = std::to_string(f.n == 12 && k == 0 ? 12 : k);
+            n.value = k;
+            n.face = {f.x - f.r, f.y - f.r, 2 * f.r, 2 * f.r};
+            auto at = [&](double size, double r) {
+                legend_font(cr, size);
+                const double w = ink(cr, n.text).width + 2, h = cap_height(size) + 2;
+                n.size = size;
+                n.box = {f.x + r * dx - w / 2, f.y + r * dy - h / 2, w, h};
+            };
+            auto along = [&](double size) {
+                legend_font(cr, size);
+                const double w = ink(cr, n.text).width + 2, h = cap_height(size) + 2;
+                return std::fabs(dx) * w / 2 + std::fabs(dy) * h / 2;
+            };
+            auto clear = [&] {
+                for (const Box& w : windows)
+                    if (w.intersects(n.box)) return false;
+                for (const Numeral& o : f.numerals)
+                    if (o.box.intersects(n.box)) return false;
+                return true;
+            };
+            // Two thirds out; where a window covers that, along the ray
+            // towards the hub, else out between the ticks (the mark's tick
+            // then starts beyond it, or is left out), smaller figures tried
+            // before giving up.
+            const double home = f.r * 0.66;
+            bool placed = false;
+            double tick = major_in;
+            for (double size : {first, 8.0, 7.0}) {
+                const double half = along(size);
+                for (double r = home; r - half >= hub && !placed; r -= 0.5) at(size, r), placed = clear();
+                if (placed) break;
+                for (double r = home; r + half <= f.tick_out - 1.5 && !placed; r += 0.5)
+                    at(size, r), placed = clear(), tick = r + half + 1.5;
+                if (placed) break;
+                tick = major_in;
+            }
+            if (!placed) at(first, home), tick = major_in;
+            // Too little of the tick left beyond the numeral: none.
+            if (tick > f.tick_out - 3) tick = f.tick_out;
+            tick = std::max(tick, major_in);
+            f.numerals.push_back(n);
+            f.major_in.push_back(tick);
+        }
+        out.push_back(f);
+    }
+    return out;
+}
+
 void legend_font(cairo_t* cr, double size) {
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
@@ -493,7 +562,8 @@ Probe probe(kvhost::Module& module, Plan& plan,
     update();
     for (kvhost::Gauge* g : gauges)
         for (auto [e, depth] : g->elements())
-            if (e->kind == kv::kNeedle && (e->image_flags & kv::kSelfLit) && !(e->image_flags & kv::kHidden)) {
+            if ((e->kind == kv::kNeedle || e->kind == kv::kMovingImage) && (e->image_flags & kv::kSelfLit) &&
+                !(e->image_flags & kv::kHidden)) {
                 auto it = plan.pictures.find(e->bitmap);
                 if (it != plan.pictures.end()) it->second.lit_colour = true;
             }
@@ -788,6 +858,16 @@ void lay_out(kvhost::Module& module, Plan& plan) {
             }
             L.pictures.push_back(o);
         }
+        // The drums' windows over a plain face: its numerals keep clear of them.
+        face.windows.clear();
+        for (auto [e, depth] : g->elements()) {
+            if (e->kind != kv::kMovingImage || depth == 0) continue;
+            auto w = plan.pictures.find(e->bitmap + 1);
+            if (w != plan.pictures.end())
+                face.windows.push_back({double(e->x), double(e->y), double(w->second.size.width), double(w->second.size.height)});
+        }
+        for (auto& [id, p] : plan.pictures)
+            if (p.role == Role::Overlay && !p.uses.empty() && p.uses.front().parent == root) p.windows = face.windows;
         // The scales of faces drawn over their needles (`over`): each a ring
         // from where its needles start out past its numerals.
         for (const auto& [id, over] : plan.pictures) {

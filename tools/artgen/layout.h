@@ -52,6 +52,22 @@ std::vector<DialFace> dial_faces(const Picture& face);
 // Whether a box lies on the face (inside its disc, band or box).
 bool face_holds(const DialFace& f, const Box& b);
 
+// A face under needles without a table (manifest `faces="x,y,r,n ..."`): a
+// disc of radius r about (x, y) with n numerals clockwise from 12 o'clock (a
+// 12-number face has 12 at the top), a tick at every mark and half mark.
+// Picture pixels. Each numeral stands on its mark's ray inside the ticks; one
+// that a drum's window would cover moves along its ray (in, then out) or
+// takes smaller figures.
+struct PlainFace {
+    double x = 0, y = 0, r = 0;  // the disc
+    int n = 0;
+    double minor_in = 0, tick_out = 0;  // tick radii
+    std::vector<double> major_in;       // where mark k's tick starts (beyond a numeral moved out)
+    std::vector<Numeral> numerals;      // numeral k at mark k
+};
+// Throws std::runtime_error on a malformed `faces` option.
+std::vector<PlainFace> plain_faces(const Picture& p);
+
 // The windscreen above a main panel's glare shield (manifest options
 // `windscreen=Y`, `posts="X,W ..."` and `mount=X,Y,W,H` on the panel's rows):
 // picture pixels. Above `glare` the panel is glass (pure black, which the host

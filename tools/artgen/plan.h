@@ -131,10 +131,13 @@ struct Picture {
     int32_t origin_x = 0, origin_y = 0;
     // Faces: the legends the layout placed on it, gauge pixels.
     std::vector<Legend> legends;
+    // Faces: the windows of the drums turning over it (moving images), gauge
+    // pixels; a plain face's numerals keep clear of them.
+    std::vector<Box> windows;
     // Icons: the part of the bitmap that lies inside the control's box at
     // every place the bitmap is used (empty: no box round it).
     Box frame_box;
-    // Needles and icons shown self-lit: drawn in the module's lit colour.
+    // Needles, drums and icons shown self-lit: drawn in the module's lit colour.
     bool lit_colour = false;
     LitColour lit_ink;  // the module's lit colour
 };
