@@ -438,6 +438,9 @@ std::vector<DialFace> dial_faces(const Picture& p) {
                 if (a >= f.band_a1) break;
             }
             f.face = f.face.grown(0.5);
+            // A fan down to its pivot holds the needle's hub too (its frame
+            // goes round it).
+            if (f.band_in < 6) f.face = f.face.unite(disc(6));
         } else if (f.face.empty()) {
             f.round = true, f.face_r = want;
         } else {
