@@ -44,14 +44,21 @@ TEST(KitReadings, ShapesApplyTheirStepsInOrder) {
         {"symbol: tens of thousands + 2", clamp_to(0, inf).times(0.0001).whole().as_symbol(), 12345, 3},
         {"symbol: blank", clamp_to(0, inf).times(0.0001).whole().as_symbol(), 9999, 0},
         {"symbol: negative", clamp_to(0, inf).times(0.0001).whole().as_symbol(), -0.5, 1},
-        // Never a NaN or an infinity.
+        // A cell value that is not a finite number is shaped as 0; never a
+        // NaN or an infinity out.
         {"NaN", clamp_to(0, 600), nan, 0},
         {"NaN through a remainder", kAsIs.remainder(10).whole(), nan, 0},
         {"infinity through a remainder", kAsIs.remainder(10), inf, 0},
-        {"infinity clamped", clamp_to(-6000, 6000), -inf, -6000},
+        {"minus infinity inside a clamp", clamp_to(-6000, 6000), -inf, 0},
+        {"infinity inside a clamp", clamp_to(-6000, 6000), inf, 0},
+        {"infinity below a clamp", clamp_to(1, 2), inf, 1},
+        {"minus infinity above a clamp", clamp_to(-2, -1), -inf, -1},
+        {"NaN at the pointer's zero", floored_mod(1000).times(0.36).plus(-90), nan, -90},
+        {"infinity at the pointer's zero", floored_mod(1000).times(0.36).plus(-90), -inf, -90},
         {"overflow", kAsIs.times(1e10), 1e300, 0},
         {"symbol of NaN", clamp_to(0, inf).times(0.0001).whole().as_symbol(), nan, 0},
-        {"symbol of minus infinity", clamp_to(0, inf).times(0.0001).whole().as_symbol(), -inf, 1},
+        {"symbol of minus infinity: blank, as 0", clamp_to(0, inf).times(0.0001).whole().as_symbol(), -inf, 0},
+        {"symbol of infinity: blank, as 0", clamp_to(0, inf).times(0.0001).whole().as_symbol(), inf, 0},
     };
     for (const auto& c : cases) EXPECT_NEAR(c.shape.apply(c.in), c.out, 1e-9) << c.what << " of " << c.in;
     EXPECT_EQ(constant(-1).read(), -1);

@@ -126,7 +126,7 @@ TEST_F(VcSystemsTest, GearLightsShowTheirCellAsAFrame) {
 }
 
 // The seven double flag cells: read as doubles, set when not 0.0 (the arrow
-// flags of npp only at exactly 1.0).
+// flags of npp only at exactly 1.0); a NaN or an infinity reads as 0.0.
 TEST_F(VcSystemsTest, DoubleFlagCellsAtZeroOneAndAHalf) {
     const struct {
         const char* gauge;
@@ -142,11 +142,11 @@ TEST_F(VcSystemsTest, DoubleFlagCellsAtZeroOneAndAHalf) {
     for (const auto& f : flags) {
         kvhost::Gauge& g = started(f.gauge);
         EXPECT_FALSE(drawn(g, f.element)) << f.cell << " unconnected";
-        for (double v : {0.0, 1.0, 0.5, -2.0, std::nan(""), 1.0, 0.0}) {
+        for (double v : {0.0, 1.0, 0.5, -2.0, std::nan(""), 1.0, double{INFINITY}, 5e-324, -double{INFINITY}, 1.0, 0.0}) {
             host.set_cell(f.cell, v);
             ASSERT_TRUE(kvhost::cell_holds_double(f.cell));
             g.update();
-            const bool set = f.exactly_one ? v == 1.0 : (v != 0.0 && !std::isnan(v));
+            const bool set = f.exactly_one ? v == 1.0 : (v != 0.0 && std::isfinite(v));
             EXPECT_EQ(drawn(g, f.element), set) << f.cell << " = " << v;
         }
     }

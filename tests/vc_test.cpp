@@ -473,6 +473,51 @@ TEST_F(VcTest, HostileCellValuesGiveFiniteValues) {
     }
 }
 
+// A double cell that holds a NaN or an infinity shows as if it held 0: every
+// element's values and flags are those of the same cells at 0, at each
+// lighting level and with the integer cells set and clear.
+TEST_F(VcTest, NonFiniteCellValuesShowAsZero) {
+    for (kvhost::Gauge* g : module.gauges()) g->start();
+    struct Seen {
+        std::vector<double> values;
+        std::vector<uint32_t> flags;
+    };
+    const auto seen = [&] {
+        Seen out;
+        for (kvhost::Gauge* g : module.gauges()) {
+            g->update();
+            for (auto [e, depth] : g->elements()) {
+                for (double x : g->state(e).value) out.values.push_back(x);
+                out.flags.push_back(e->image_flags);
+            }
+        }
+        return out;
+    };
+    const std::vector<std::string> names(host.requested_cells().begin(), host.requested_cells().end());
+    for (int level : {0, 1, 2}) {
+        for (int others : {0, 1}) {
+            for (const std::string& name : names) {
+                if (kvhost::cell_holds_double(name)) continue;
+                host.set_cell(name, name == "iNightVar" ? level : others);
+            }
+            const auto set_doubles = [&](double v) {
+                for (const std::string& name : names)
+                    if (kvhost::cell_holds_double(name)) host.set_cell(name, v);
+            };
+            set_doubles(0.0);
+            const Seen zero = seen();
+            for (double v : {std::nan(""), double{INFINITY}, -double{INFINITY}}) {
+                set_doubles(v);
+                const Seen got = seen();
+                EXPECT_EQ(got.flags, zero.flags) << v << " at level " << level;
+                ASSERT_EQ(got.values.size(), zero.values.size());
+                for (size_t i = 0; i < got.values.size(); ++i)
+                    EXPECT_EQ(got.values[i], zero.values[i]) << v << " at level " << level << ", value " << i;
+            }
+        }
+    }
+}
+
 TEST_F(VcTest, UnconnectedCellsGiveTheRestState) {
     // Nothing registered: needles at 0 (the altimeter pointer at 12 o'clock),
     // flags and lit faces not drawn, day elements shown.

@@ -6,8 +6,9 @@
 //   Reading{cell, floored_mod(1000).times(0.36).plus(-90)}
 //   constant(1.0)                                        always 1.0
 //
-// The result is always finite: a value that is not a number, or arithmetic
-// that overflows, reads as 0.
+// The result is always finite: a cell value that is not a finite number (NaN
+// or an infinity) is shaped as 0 (a clamp to 1 .. 2 shows it as 1), and
+// arithmetic that overflows reads as 0.
 #pragma once
 
 #include <bit>
@@ -55,8 +56,9 @@ struct Shape {
     constexpr Shape negated() const { return times(-1.0); }
     constexpr Shape as_symbol() const { Shape s = *this; s.symbol = true; return s; }
 
-    double apply(double raw) const {
-        double v = raw < lo ? lo : raw;  // a NaN passes through and reads 0 at the end
+    double apply(double in) const {
+        const double raw = finite_or_zero(in);
+        double v = raw < lo ? lo : raw;
         v = v > hi ? hi : v;
         v *= pre;
         if (floor_pre) v = std::floor(v);
@@ -81,8 +83,9 @@ constexpr Shape floored_mod(double m) { return kAsIs.remainder(m, true); }
 // is the whole form, for every input; apply_fixed below takes it only for the
 // inputs its short path does not cover.
 template <class Get>
-[[gnu::cold, gnu::noinline]] double apply_fixed_general(double raw) {
+[[gnu::cold, gnu::noinline]] double apply_fixed_general(double in) {
     constexpr Shape S = Get{}();
+    const double raw = finite_or_zero(in);
     double v = raw;
     if constexpr (S.lo != -Shape::kInf) v = raw < S.lo ? S.lo : raw;
     if constexpr (S.hi != Shape::kInf) v = v > S.hi ? S.hi : v;
@@ -161,14 +164,34 @@ template <Span S>
     return true;
 }
 
+// A constant loaded from memory into a register by one instruction (the
+// compiler would take two, through an integer register).
+template <double C>
+[[gnu::visibility("hidden")]] inline constexpr double kConstant = C;
+template <double C>
+[[gnu::always_inline]] inline double loaded() {
+    double c;
+    asm("movsd %1, %0" : "=x"(c) : "m"(kConstant<C>));
+    return c;
+}
+// v > C ? v : C, for a v that is no NaN, as one maximum (a -0 against an end
+// of +0 gives the end).
+template <double C>
+[[gnu::always_inline]] inline double at_least(double v) {
+    asm("maxsd %1, %0" : "+x"(v) : "m"(kConstant<C>));
+    return v;
+}
+
 // Shape::apply with the shape known when compiling, bit for bit: inside the
 // clamp's ends (or everywhere, without a clamp) the steps run with what is
 // known of the value when compiling: a remainder and a floor of a
 // value in [0, 2^31) without the library (an int remainder where the value
 // is whole), no -0 to mend and no infinity to test where there can be none.
-// A value the short path does not cover (NaN, negative or
+// A value the short path does not cover (NaN, an infinity, negative or
 // huge where a remainder or floor needs [0, 2^31)) takes the whole form.
-// The clamp's ends are constants: a value beyond one costs one move more.
+// The clamp's ends are constants: a value beyond one costs one move more,
+// and the test for an infinity (shaped as 0, not as the end it lies beyond)
+// is made only there.
 // apply_short gives the short path's value, or false where the whole form must
 // run: a caller can then leave for a whole-form copy of itself by a jump.
 template <class Get>
@@ -179,17 +202,66 @@ template <class Get>
     // An end itself is taken as the constant: a -0 raw at an end of 0 reads
     // +0 there, which changes nothing but the sign of a zero that the whole
     // form mends at its end anyway.
-    if constexpr (S.lo != -Shape::kInf)
-        if (!(raw > S.lo)) [[unlikely]] {
-            if (!(raw <= S.lo)) return false;  // NaN
+    // An infinity beyond an end is shaped as 0: the whole form, unless 0
+    // itself lies beyond that end (and no symbol asks for the sign). With
+    // both ends the upper one is tested first, so that a value beyond it
+    // takes one test more (for an infinity) and not two; a NaN passes that
+    // test and is caught at the lower end, by the same test as minus
+    // infinity.
+    constexpr bool kZeroAtLo = S.lo >= 0.0 && !S.symbol, kZeroAtHi = S.hi <= 0.0;
+    if constexpr (S.lo == -Shape::kInf && S.symbol)
+        if (!(raw > -Shape::kInf)) [[unlikely]]
+            return false;  // NaN or minus infinity: its sign would make the symbol
+    // A shape that only clamps returns an end as it stands (it is no -0).
+    constexpr bool kClampOnly = S.pre == 1.0 && !S.floor_pre && S.mod == 0.0 && S.post == 1.0 && !S.floor_post &&
+                                S.offset == 0.0 && !S.symbol;
+    if constexpr (S.hi != Shape::kInf && S.lo >= 0.0 && !S.symbol) {
+        // 0 at or below the lower end: minus infinity is held there, and the
+        // lower end is a maximum.
+        if (!(raw < S.hi)) [[unlikely]] {
+            if constexpr (kZeroAtHi) {
+                if (!(raw >= S.hi)) return false;  // NaN
+            } else {
+                if (!(raw <= kMaxFinite)) return false;  // NaN or infinity
+            }
+            v = S.hi;
+        } else {
+            v = at_least<S.lo>(raw);
+        }
+    } else if constexpr (S.hi != Shape::kInf && S.lo != -Shape::kInf) {
+        if (raw >= S.hi) [[unlikely]] {
+            if constexpr (!kZeroAtHi)
+                if (raw > kMaxFinite) return false;
+            if constexpr (kClampOnly && !is_neg_zero(S.hi)) {
+                out = loaded<S.hi>();
+                return true;
+            }
+            v = S.hi;
+        } else if (!(raw > S.lo)) [[unlikely]] {
+            if constexpr (kZeroAtLo) {
+                if (!(raw <= S.lo)) return false;  // NaN
+            } else {
+                if (!(raw >= -kMaxFinite)) return false;  // NaN or minus infinity
+            }
             v = S.lo;
         }
-    if constexpr (S.hi != Shape::kInf && S.lo != -Shape::kInf) {
-        v = v < S.hi ? v : S.hi;  // a NaN was caught above: one minimum
     } else if constexpr (S.hi != Shape::kInf) {
         if (!(raw < S.hi)) [[unlikely]] {
-            if (!(raw >= S.hi)) return false;  // NaN
+            if constexpr (kZeroAtHi) {
+                if (!(raw >= S.hi)) return false;  // NaN
+            } else {
+                if (!(raw <= kMaxFinite)) return false;  // NaN or infinity
+            }
             v = S.hi;
+        }
+    } else if constexpr (S.lo != -Shape::kInf) {
+        if (!(raw > S.lo)) [[unlikely]] {
+            if constexpr (kZeroAtLo) {
+                if (!(raw <= S.lo)) return false;  // NaN
+            } else {
+                if (!(raw >= -kMaxFinite)) return false;  // NaN or minus infinity
+            }
+            v = S.lo;
         }
     }
     int32_t i = 0;
@@ -233,9 +305,13 @@ template <class Get>
     if constexpr (S.offset != 0.0 || s5.neg_zero) v += S.offset;
     constexpr Span s7 = S.symbol ? Span{0, bound_sum(s6.hi, 2) > 1 ? bound_sum(s6.hi, 2) : 1, false, false} : s6;
     if constexpr (S.symbol) v = v >= 1.0 ? v + 2.0 : (raw < 0.0 ? 1.0 : 0.0);
-    if constexpr (s7.finite()) out = v;
-    else if constexpr (!s7.nan) out = v < Shape::kInf && v > -Shape::kInf ? v : 0.0;
-    else out = finite_or_zero(v);
+    // A value that is not finite here came from an infinity the steps kept,
+    // or from arithmetic that overflowed: the whole form shapes the first
+    // as 0 and reads the second as 0.
+    if constexpr (!s7.finite())
+        if (!(v <= kMaxFinite && v >= -kMaxFinite)) [[unlikely]]
+            return false;
+    out = v;
     return true;
 }
 template <class Get>
@@ -272,8 +348,8 @@ template <class Get>
 constexpr Reading constant(double v) { return {nullptr, kAsIs.plus(v)}; }
 
 // A flag cell and when it counts as set: an integer cell when not 0, a double
-// flag cell when not 0.0 or only at exactly 1.0. A flag with no cell is never
-// set and looks nothing up.
+// flag cell when not 0.0 or only at exactly 1.0 (a NaN or an infinity reads
+// as 0.0). A flag with no cell is never set and looks nothing up.
 struct FlagCell {
     IntCell* integer = nullptr;
     RealCell* real = nullptr;
@@ -288,7 +364,9 @@ inline bool flag_set(const FlagCell& f) {
     if (f.integer) return f.integer->get() != 0;
     if (!f.real) return false;
     const double v = f.real->get();
-    return f.exactly_one ? v == 1.0 : (v != 0.0 && v == v);  // a NaN counts as clear
+    // A NaN or an infinity reads as 0: clear. v - v is 0 for a finite v and a
+    // NaN for the others, which no comparison finds equal.
+    return f.exactly_one ? v == 1.0 : (v != 0.0 && v - v == 0.0);
 }
 
 }  // namespace kv::kit::twins
