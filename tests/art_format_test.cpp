@@ -114,6 +114,8 @@ TEST(ArtManifest, BadRowsAreRefusedWithTheirLine) {
         {"set lit=#ffeedd\n", ":1: bad colour ''"},
         {"set lit=ffeedq\n", ":1: bad colour"},
         {"set lit\n", ":1: set takes key=value"},
+        {"caption g 1,2,3,4 \"T\" beside\n", ":1: a caption row needs"},
+        {"caption g 1,2,3 \"T\"\n", ":1: bad caption box"},
     };
     for (const auto& c : cases) {
         try {
@@ -132,9 +134,16 @@ TEST(ArtManifest, LegendRowsNameAControlItsWordsAndPositions) {
         "legend * \"Crossfeed Primer Button\" \"PRIME\"\n"
         "legend oh_dn \"Crossfeed Primer Button\" \"PRIMER\"\n"
         "set lit=FAE8C4 night=iNightVar\n"
-        "1000 lamp 33x33\n",
+        "1000 lamp 33x33\n"
+        "caption 1 174,548,116,22 \"FUEL FLOW\" inside\n"
+        "caption 1 110,98,60,26 \"TORQUE\"\n",
         "m.art");
-    ASSERT_EQ(m.legends.size(), 4u);
+    ASSERT_EQ(m.legends.size(), 6u);
+    // Captions: a box no control marks, named beside it or (inside) in it.
+    EXPECT_TRUE(m.legends[4].caption && m.legends[4].inside);
+    EXPECT_EQ(m.legends[4].text, "FUEL FLOW");
+    EXPECT_EQ(m.legends[4].w, 116);
+    EXPECT_TRUE(m.legends[5].caption && !m.legends[5].inside);
     const kvart::LegendRow* gen = m.legend("oh_up", "Generator 1 Switch");
     ASSERT_TRUE(gen);
     EXPECT_EQ(gen->text, "GEN 1");

@@ -119,6 +119,15 @@ TEST(ArtLayout, EveryBuiltModulesLegendsStandApartInsideTheirGaugeOffEveryPictur
                     EXPECT_TRUE(!f.intersects(a.box) || f.contains(a.box)) << "crosses the frame " << where(f);
                 }
             }
+            // A caption row marked inside (a row's name between its counters)
+            // stands in its box.
+            for (const kvart::LegendRow& row : p.plan.manifest.legends) {
+                if (!row.caption || !row.inside || (row.gauge != l.gauge && row.gauge != "*")) continue;
+                const Box box{row.x, row.y, row.w, row.h};
+                bool in = false;
+                for (const kvart::Legend& a : l.legends) in = in || (a.control == row.tooltip && box.contains(a.box));
+                EXPECT_TRUE(in) << "caption \"" << row.text << "\" not in its box " << where(box);
+            }
             for (size_t i = 0; i < l.numerals.size(); ++i) {
                 const kvart::Numeral& n = l.numerals[i];
                 EXPECT_TRUE(n.face.contains(n.box)) << "numeral " << n.text << " at " << where(n.box) << " off its face";

@@ -673,9 +673,32 @@ Colour lens_colour(const Picture& p) {
     return rgb(255, 176, 40);
 }
 
+std::string frame_state(const Picture& p, const std::vector<std::string>& fallback);
+
 void draw_lamp(cairo_t* cr, const Picture& p) {
     const double w = p.size.width, h = p.size.height;
-    const Colour c = lens_colour(p);
+    // A lamp of several frames shows in each the lens its order= word names:
+    // a colour, or `off` (dark glass, its legend barely readable).
+    const std::string state = p.frames > 1 ? frame_state(p, {}) : "";
+    if (state == "off") {
+        rounded_rect(cr, 0, 0, w, h, std::min(w, h) * 0.18);
+        set(cr, rgb(40, 40, 42));
+        cairo_fill(cr);
+        rounded_rect(cr, 2, 2, w - 4, h - 4, std::min(w, h) * 0.14);
+        set(cr, rgb(58, 56, 54));
+        cairo_fill(cr);
+        set(cr, rgb(96, 94, 90));
+        text_block(cr, p.lens.empty() ? lens_text(p.label) : p.lens, w / 2, h / 2, w - 6, h - 4, std::min(12.0, h / 3));
+        return;
+    }
+    Colour c = lens_colour(p);
+    if (!state.empty()) {
+        Picture coloured = p;
+        ArtRow row = p.row ? *p.row : ArtRow{};
+        row.options["color"] = state;
+        coloured.row = &row;
+        c = lens_colour(coloured);
+    }
     rounded_rect(cr, 0, 0, w, h, std::min(w, h) * 0.18);
     set(cr, rgb(40, 40, 42));
     cairo_fill(cr);
@@ -712,7 +735,12 @@ void draw_plate(cairo_t* cr, const Picture& p, const Look& lk) {
     cairo_fill(cr);
     set(cr, lk.text);
     std::string text = lens_text(p.label);
-    if (p.frames > 1) text += (text.empty() ? "" : " ") + std::to_string(p.frame);
+    // Frames named by order= words show the word (without its -night or
+    // -lit); others their number.
+    std::string word = p.frames > 1 ? frame_state(p, {}) : "";
+    if (const size_t dash = word.find('-'); dash != std::string::npos) word.erase(dash);
+    if (!word.empty()) text = word;
+    else if (p.frames > 1) text += (text.empty() ? "" : " ") + std::to_string(p.frame);
     text_block(cr, text, w / 2, h / 2, w - 4, h - 4, std::min(12.0, h / 3));
 }
 
@@ -1173,7 +1201,7 @@ Image8 render(const Picture& p) {
     else if (s == "ball" && kind == kv::kSprite) draw_ball(cr, p);
     else if (s == "card") draw_card(cr, p, lk);
     else if (s == "bezel") draw_bezel(cr, p);
-    else if (s == "plate" || s == "drum" || s == "ball") draw_plate(cr, p, lk);
+    else if (s == "plate" || s == "drum" || s == "ball") draw_plate(cr, p, lit_frame ? look(true, p.lit_ink) : lk);
     else if (s == "lever") draw_lever(cr, p, lk);
     else if (s == "bar") draw_bar(cr, p, lk);
     else if (s == "backdrop") {

@@ -704,7 +704,7 @@ public:
         return true;
     }
 
-    bool place_control(Legend l, const std::vector<Box>& own) {
+    bool place_control(Legend l, const std::vector<Box>& own, bool inside = false) {
         const std::vector<std::string> words = split(l.text);
         const Box a = l.owner;
         const double acx = a.x + a.w / 2, acy = a.y + a.h / 2;
@@ -712,32 +712,36 @@ public:
             for (double size : sizes_) {
                 const Block b = block(wrap(measurer(), words, n), size);
                 std::vector<std::pair<double, double>> at;
-                for (double gap : {2.0, 5.0}) {
-                    at.push_back({acx, a.y - gap - b.h / 2});
-                    at.push_back({acx, a.bottom() + gap + b.h / 2});
-                }
-                for (double s = 4; s <= a.w / 2 + b.w / 2; s += 4)
-                    for (double dir : {-1.0, 1.0}) {
-                        at.push_back({acx + dir * s, a.y - 2 - b.h / 2});
-                        at.push_back({acx + dir * s, a.bottom() + 2 + b.h / 2});
+                // A caption that stands in its box: in its middle only.
+                if (inside) at.push_back({acx, acy});
+                else {
+                    for (double gap : {2.0, 5.0}) {
+                        at.push_back({acx, a.y - gap - b.h / 2});
+                        at.push_back({acx, a.bottom() + gap + b.h / 2});
                     }
-                for (double gap : {2.0, 5.0}) {
-                    at.push_back({a.x - gap - b.w / 2, acy});
-                    at.push_back({a.right() + gap + b.w / 2, acy});
+                    for (double s = 4; s <= a.w / 2 + b.w / 2; s += 4)
+                        for (double dir : {-1.0, 1.0}) {
+                            at.push_back({acx + dir * s, a.y - 2 - b.h / 2});
+                            at.push_back({acx + dir * s, a.bottom() + 2 + b.h / 2});
+                        }
+                    for (double gap : {2.0, 5.0}) {
+                        at.push_back({a.x - gap - b.w / 2, acy});
+                        at.push_back({a.right() + gap + b.w / 2, acy});
+                    }
+                    // Inside the frame: along its top and bottom edges, deeper in
+                    // for a frame that is the whole face (a title clear of its
+                    // border), then in its corners.
+                    for (double in : {3.0, 12.0, 20.0, 28.0, 36.0, 44.0}) {
+                        if (2 * in + b.h > a.h) break;
+                        at.push_back({acx, a.y + in + b.h / 2});
+                        at.push_back({acx, a.bottom() - in - b.h / 2});
+                    }
+                    for (double in : {12.0, 20.0})
+                        if (2 * in + b.w <= a.w && 2 * in + b.h <= a.h)
+                            for (double sx : {-1.0, 1.0})
+                                for (double sy : {-1.0, 1.0})
+                                    at.push_back({acx + sx * (a.w / 2 - in - b.w / 2), acy + sy * (a.h / 2 - in - b.h / 2)});
                 }
-                // Inside the frame: along its top and bottom edges, deeper in
-                // for a frame that is the whole face (a title clear of its
-                // border), then in its corners.
-                for (double in : {3.0, 12.0, 20.0, 28.0, 36.0, 44.0}) {
-                    if (2 * in + b.h > a.h) break;
-                    at.push_back({acx, a.y + in + b.h / 2});
-                    at.push_back({acx, a.bottom() - in - b.h / 2});
-                }
-                for (double in : {12.0, 20.0})
-                    if (2 * in + b.w <= a.w && 2 * in + b.h <= a.h)
-                        for (double sx : {-1.0, 1.0})
-                            for (double sy : {-1.0, 1.0})
-                                at.push_back({acx + sx * (a.w / 2 - in - b.w / 2), acy + sy * (a.h / 2 - in - b.h / 2)});
                 for (auto [cx, cy] : at) {
                     Legend c = legend_at(b, cx, cy);
                     if (!fits(c.box, own, false)) continue;
@@ -942,6 +946,7 @@ void lay_out(kvhost::Module& module, Plan& plan) {
         struct Group {
             Legend legend;
             std::vector<Box> own;
+            bool inside = false;
         };
         std::vector<Group> groups;
         for (const auto& t : g->tooltip_areas()) {
@@ -978,9 +983,9 @@ void lay_out(kvhost::Module& module, Plan& plan) {
                 if (f.contains(b)) b = f;
             Legend l;
             l.control = row.tooltip, l.text = row.text, l.owner = b;
-            groups.push_back({l, {b}});
+            groups.push_back({l, {b}, row.inside});
         }
-        for (const Group& gr : groups) layouter.place_control(gr.legend, gr.own);
+        for (const Group& gr : groups) layouter.place_control(gr.legend, gr.own, gr.inside);
         for (const Legend& l : L.unplaced)
             plan.warnings.push_back(plan.module + " gauge " + L.gauge + ": no room for the " +
                                     (l.position ? "position word \"" : "legend \"") + l.text + "\" of \"" +

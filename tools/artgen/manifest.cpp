@@ -143,10 +143,12 @@ Manifest parse_manifest(const std::string& text, const std::string& source) {
             continue;
         }
         if (w[0] == "caption") {
-            // caption GAUGE X,Y,W,H "TEXT"
-            if (w.size() != 4) throw std::runtime_error(where + ": a caption row needs a gauge, a box X,Y,W,H and a text");
+            // caption GAUGE X,Y,W,H "TEXT" [inside]
+            if (w.size() != 4 && !(w.size() == 5 && w[4] == "inside"))
+                throw std::runtime_error(where + ": a caption row needs a gauge, a box X,Y,W,H and a text (and may end in inside)");
             LegendRow l;
             l.caption = true, l.gauge = w[1], l.text = w[3], l.line = number;
+            l.inside = w.size() == 5;
             char tail = 0;
             if (std::sscanf(w[2].c_str(), "%lf,%lf,%lf,%lf%c", &l.x, &l.y, &l.w, &l.h, &tail) != 4 || l.w <= 0 || l.h <= 0)
                 throw std::runtime_error(where + ": bad caption box '" + w[2] + "' (want X,Y,W,H)");

@@ -45,6 +45,7 @@ struct LegendRow {
     // instrument without a tooltip, a column of counters): gauge pixels.
     bool caption = false;
     double x = 0, y = 0, w = 0, h = 0;
+    bool inside = false;  // the caption stands in its box (a gap in a row), not beside it
 };
 
 struct Manifest {
