@@ -107,10 +107,31 @@ TEST(ArtLayout, EveryBuiltModulesLegendsStandApartInsideTheirGaugeOffEveryPictur
                     if (known_layout_fault(name, a.control, s.what)) continue;
                     EXPECT_FALSE(s.hits(a.box)) << "lies over " << s.what;
                 }
-                // Dial faces as they are drawn: discs, bands or boxes.
+                // Dial faces as they are drawn: discs, bands or boxes. A
+                // face title (a caption naming the whole gauge) may stand on
+                // its dial, clear of every scale, numeral and needle.
+                const bool title = a.control.rfind("@", 0) == 0 && a.owner.contains(gauge_box);
                 for (const kvart::Obstacle& o : l.pictures) {
-                    if (o.what.rfind("dial face", 0) != 0) continue;
+                    if (o.what.rfind("dial face", 0) != 0 || title) continue;
                     EXPECT_FALSE(o.hits(a.box)) << "lies over the " << o.what << " " << where(o.box);
+                }
+                if (title) {
+                    for (const kvart::Numeral& n : l.numerals)
+                        EXPECT_FALSE(n.box.intersects(a.box)) << "lies over the numeral " << n.text;
+                    const kvart::Picture& bg = p.plan.pictures.at(g.root()->bitmap);
+                    for (const kvart::DialFace& f : kvart::dial_faces(bg)) {
+                        const auto [a0, a1] = kvart::scale_span(f);
+                        const double in = std::min(f.tick_in, f.arc_r) - 1, out = std::max(f.tick_out, f.arc_r) + 1;
+                        bool on_scale = false;
+                        for (double y = a.box.y; y <= a.box.bottom(); y += 0.5)
+                            for (double x = a.box.x; x <= a.box.right(); x += 0.5) {
+                                const double dx = x - bg.origin_x - f.px, dy = y - bg.origin_y - f.py, d = std::hypot(dx, dy);
+                                double t = std::atan2(dy, dx);
+                                while (t < a0) t += 2 * M_PI;
+                                on_scale = on_scale || (d >= in && d <= out && t <= a1);
+                            }
+                        EXPECT_FALSE(on_scale) << "lies over the scale round " << f.px << "," << f.py;
+                    }
                 }
                 // A legend never crosses the frame of a control: it stands
                 // outside it or, for its own or an enclosing box, wholly inside.

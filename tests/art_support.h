@@ -161,31 +161,50 @@ inline std::vector<Shape> pictures_of(kvhost::Gauge& g, const std::string& modul
             const auto* n = reinterpret_cast<const kv::NeedleElement*>(e);
             if (n->table && n->table_entries > 0 && n->table_entries <= 64) {
                 // Its picture's pixels (angle from the way it is drawn, and
-                // distance from the pivot) turned over the table's angles.
-                double lo = 1e9, hi = -1e9, near = 1e9, from = 1e9, to = -1e9;
+                // distance from the pivot) turned over the table's angles: in
+                // rings 8 pixels wide, the part ahead of the pivot and the
+                // part behind it apart (a broad hub and a thin tip sweep
+                // different angles), each ring a sector.
+                double lo = 1e9, hi = -1e9;
                 std::vector<double> unwrapped(n->table_entries);
                 kvhost::unwrap_dial(n->table, n->table_entries, e->x, e->y, unwrapped.data());
                 for (double a : unwrapped) lo = std::min(lo, a), hi = std::max(hi, a);
-                for (int32_t y = 0; y < img->height; ++y)
-                    for (int32_t x = 0; x < img->width; ++x)
-                        if (!img->transparent(x, y)) {
-                            const double dx = x + 0.5 - px, dy = y + 0.5 - py;
-                            near = std::min(near, std::hypot(dx, dy) - 1);
-                            const double phi = std::atan2(dy, dx);
-                            const double slack = 1.0 / std::max(1.0, std::hypot(dx, dy));  // a pixel's width
-                            from = std::min(from, phi - slack), to = std::max(to, phi + slack);
+                if (hi - lo < 300) {
+                    struct Ring { double near = 1e9, far = 0, from = 1e9, to = -1e9; };
+                    std::map<std::pair<bool, int>, Ring> rings;
+                    for (int32_t y = 0; y < img->height; ++y)
+                        for (int32_t x = 0; x < img->width; ++x)
+                            if (!img->transparent(x, y)) {
+                                const double dx = x + 0.5 - px, dy = y + 0.5 - py, d = std::hypot(dx, dy);
+                                double phi = std::atan2(dy, dx);
+                                const bool back = std::fabs(phi) > M_PI / 2;
+                                if (back && phi < 0) phi += 2 * M_PI;
+                                const double slack = 1.0 / std::max(1.0, d);  // a pixel's width
+                                Ring& g = rings[{back, int(d / 8)}];
+                                g.near = std::min(g.near, d - 1), g.far = std::max(g.far, d + 1);
+                                g.from = std::min(g.from, phi - slack), g.to = std::max(g.to, phi + slack);
+                            }
+                    const std::string what = s.what;
+                    for (const auto& [key, g] : rings) {
+                        Shape part;
+                        part.what = what;
+                        part.cx = s.cx, part.cy = s.cy, part.sector = true;
+                        part.r = g.far, part.r_in = std::max(0.0, g.near);
+                        part.a0 = lo * M_PI / 180 + g.from, part.a1 = hi * M_PI / 180 + g.to;
+                        // A ring that spans the pivot (the hub) turns all the way round its part.
+                        if (part.a1 - part.a0 >= 2 * M_PI) {
+                            part.sector = false, part.round = true;
+                            part.box = {part.cx - part.r, part.cy - part.r, 2 * part.r, 2 * part.r};
+                        } else {
+                            for (double a = part.a0;; a = std::min(part.a1, a + 0.01)) {
+                                for (double r : {part.r_in, part.r})
+                                    part.box = part.box.unite({part.cx + r * std::cos(a) - 0.5, part.cy + r * std::sin(a) - 0.5, 1, 1});
+                                if (a >= part.a1) break;
+                            }
                         }
-                if (hi - lo < 300 && to - from < M_PI) {
-                    s.round = false, s.sector = true;
-                    s.r_in = std::max(0.0, near);
-                    s.a0 = lo * M_PI / 180 + from, s.a1 = hi * M_PI / 180 + to;
-                    kvart::Box b;
-                    for (double a = s.a0;; a = std::min(s.a1, a + 0.01)) {
-                        for (double r : {s.r_in, s.r})
-                            b = b.unite({s.cx + r * std::cos(a) - 0.5, s.cy + r * std::sin(a) - 0.5, 1, 1});
-                        if (a >= s.a1) break;
+                        out.push_back(part);
                     }
-                    s.box = b;
+                    continue;
                 }
             }
         } else {
@@ -193,6 +212,12 @@ inline std::vector<Shape> pictures_of(kvhost::Gauge& g, const std::string& modul
             const auto img = drawn_picture(module, id);
             if (!img) continue;
             s.box = {double(e->x), double(e->y), double(img->width), double(img->height)};
+            // A round window (a compass card's) shows a disc.
+            if (id != e->bitmap && img->width == img->height && img->width > 8 && img->transparent(0, 0) &&
+                !img->transparent(img->width / 2, img->height / 2)) {
+                s.round = true, s.r = img->width / 2.0;
+                s.cx = e->x + s.r, s.cy = e->y + s.r;
+            }
         }
         out.push_back(s);
     }

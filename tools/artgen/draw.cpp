@@ -457,9 +457,6 @@ void draw_panel(cairo_t* cr, const Picture& p, bool lit, bool bright = false) {
         set(cr, lk.line_dark);
         cairo_stroke(cr);
     }
-    // The legends where the layout put them.
-    set(cr, lk.text);
-    for (const Legend& l : p.legends) draw_legend(cr, l, p.origin_x, p.origin_y);
     // Dial faces under the needles that turn on this picture.
     if (p.row && p.row->has("over")) {
         const std::vector<OpenDial> dials = open_dials(p);
@@ -470,6 +467,10 @@ void draw_panel(cairo_t* cr, const Picture& p, bool lit, bool bright = false) {
     for (const DialFace& d : faces) draw_dial(cr, d, lk, false);
     draw_plain_faces(cr, p, lk);
     draw_tracks(cr, p, lk);
+    // The legends where the layout put them (after the faces: a face title
+    // stands on its dial).
+    set(cr, lk.text);
+    for (const Legend& l : p.legends) draw_legend(cr, l, p.origin_x, p.origin_y);
     if (p.row && p.row->has("label")) {
         set(cr, lk.text);
         font(cr, 14);

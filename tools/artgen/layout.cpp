@@ -1,5 +1,6 @@
 #include "layout.h"
 
+#include "host/dial.h"
 #include "host/lighting.h"
 
 #include <cairo.h>
@@ -682,11 +683,16 @@ public:
 
     // Whether a legend box may stand there. `own` are the boxes of the control
     // it names; a position word may cross its own control's box.
+    // A face title (`title`) may stand on a dial face, clear of its scales,
+    // numerals and needles.
     bool fits(const Box& b, const std::vector<Box>& own, bool cross_own, bool position = false,
-              const std::string& control = "") const {
+              const std::string& control = "", bool title = false) const {
         if (!l_.bounds.contains(b) || windscreen_.blocks(b)) return false;
         for (const Obstacle& o : l_.pictures)
-            if (o.hits(b)) return false;
+            if (o.hits(b) && !(title && o.what.rfind("dial face", 0) == 0)) return false;
+        if (title)
+            for (const Obstacle& o : l_.scales)
+                if (o.hits(b)) return false;
         for (const Legend& o : l_.legends) {
             // Words of one selector may stand closer together than legends of different controls.
             const double gap = (position && o.position && o.control == control) ? 2 : kLegendGap;
@@ -704,7 +710,7 @@ public:
         return true;
     }
 
-    bool place_control(Legend l, const std::vector<Box>& own, bool inside = false) {
+    bool place_control(Legend l, const std::vector<Box>& own, bool inside = false, bool title = false) {
         const std::vector<std::string> words = split(l.text);
         const Box a = l.owner;
         const double acx = a.x + a.w / 2, acy = a.y + a.h / 2;
@@ -744,7 +750,7 @@ public:
                 }
                 for (auto [cx, cy] : at) {
                     Legend c = legend_at(b, cx, cy);
-                    if (!fits(c.box, own, false)) continue;
+                    if (!fits(c.box, own, false, false, "", title)) continue;
                     c.control = l.control, c.text = l.text, c.owner = l.owner;
                     l_.legends.push_back(c);
                     return true;
@@ -859,6 +865,13 @@ void lay_out(kvhost::Module& module, Plan& plan) {
                     auto w = plan.pictures.find(e->bitmap + 1);
                     if (w == plan.pictures.end()) continue;
                     o.box = {double(e->x), double(e->y), double(w->second.size.width), double(w->second.size.height)};
+                    // A round window (a compass card's) is a disc.
+                    const Image8* win = inked.image(e->bitmap + 1);
+                    if (win && win->width == win->height && win->width > 8 && win->at(0, 0) == 0 &&
+                        win->at(win->width / 2, win->height / 2) != 0) {
+                        o.round = true, o.r = win->width / 2.0;
+                        o.cx = o.box.x + o.r, o.cy = o.box.y + o.r;
+                    }
                     break;
                 }
                 default: o.box = {double(e->x), double(e->y), double(p.size.width), double(p.size.height)};
@@ -917,6 +930,61 @@ void lay_out(kvhost::Module& module, Plan& plan) {
                 L.numerals.push_back(n);
             }
         }
+        // What a face title on a dial keeps clear of: each scale (its ticks
+        // and arc) with its numerals ...
+        for (const DialFace& f : dial_faces(face)) {
+            Obstacle o;
+            o.what = "scale";
+            o.round = o.sector = true, o.cx = f.px + face.origin_x, o.cy = f.py + face.origin_y;
+            o.r = std::max(f.tick_out, f.arc_r) + 3, o.hole = std::max(0.0, std::min(f.tick_in, f.arc_r) - 3);
+            const auto [a0, a1] = scale_span(f);
+            o.a0 = a0 - 4 / o.r, o.a1 = a1 + 4 / o.r;
+            o.box = {o.cx - o.r, o.cy - o.r, 2 * o.r, 2 * o.r};
+            L.scales.push_back(o);
+        }
+        for (const Numeral& n : L.numerals) L.scales.push_back({"numeral " + n.text, n.box.grown(2)});
+        // ... and each tabled needle's sweep: its picture turned over the
+        // table's angles.
+        for (auto [e, depth] : g->elements()) {
+            if (e->kind != kv::kNeedle || hidden_for_good(e)) continue;
+            const auto* n = reinterpret_cast<const kv::NeedleElement*>(e);
+            if (!n->table || n->table_entries == 0 || n->table_entries > 64) continue;
+            const Image8* img = inked.image(e->bitmap);
+            if (!img) continue;
+            std::vector<double> turned(n->table_entries);
+            kvhost::unwrap_dial(n->table, n->table_entries, e->x, e->y, turned.data());
+            const double lo = *std::min_element(turned.begin(), turned.end()) * kPi / 180;
+            const double hi = *std::max_element(turned.begin(), turned.end()) * kPi / 180;
+            // (A tabled needle is drawn pointing right from its pivot.)
+            const double px = e->offset_x + 0.5, py = e->offset_y + 0.5;
+            // The picture in rings 8 pixels wide, the part ahead of the pivot
+            // and the part behind it apart: a needle broad at its hub and
+            // thin at its tip sweeps a wide angle near the pivot only.
+            struct Part { double near = 1e9, far = 0, from = 1e9, to = -1e9; };
+            std::map<std::pair<bool, int>, Part> parts;  // (behind, ring)
+            for (int32_t y = 0; y < img->height; ++y)
+                for (int32_t x = 0; x < img->width; ++x) {
+                    if (img->at(x, y) == 0) continue;
+                    const double dx = x + 0.5 - px, dy = y + 0.5 - py, d = std::hypot(dx, dy);
+                    double phi = std::atan2(dy, dx);
+                    const bool back = std::fabs(phi) > kPi / 2;
+                    if (back && phi < 0) phi += 2 * kPi;
+                    Part& part = parts[{back, int(d / 8)}];
+                    const double slack = 1.5 / std::max(1.0, d);
+                    part.near = std::min(part.near, d - 1.5), part.far = std::max(part.far, d + 1.5);
+                    part.from = std::min(part.from, phi - slack), part.to = std::max(part.to, phi + slack);
+                }
+            for (const auto& [key, part] : parts) {
+                Obstacle o;
+                o.what = "needle sweep";
+                o.round = true, o.cx = e->x + 0.5, o.cy = e->y + 0.5;
+                o.r = part.far + 2, o.hole = std::max(0.0, part.near - 2);
+                o.sector = hi - lo < 300 * kPi / 180;
+                o.a0 = lo + part.from, o.a1 = hi + part.to;
+                o.box = {o.cx - o.r, o.cy - o.r, 2 * o.r, 2 * o.r};
+                L.scales.push_back(o);
+            }
+        }
         // A windscreen keeps every word off its glass and coaming but on its mounts.
         Windscreen screen = windscreen_of(face.row, face.size.width);
         for (Box& b : screen.posts) b.x += face.origin_x, b.y += face.origin_y;
@@ -947,6 +1015,7 @@ void lay_out(kvhost::Module& module, Plan& plan) {
             Legend legend;
             std::vector<Box> own;
             bool inside = false;
+            bool title = false;  // a caption naming the whole face: it may stand on its dials
         };
         std::vector<Group> groups;
         for (const auto& t : g->tooltip_areas()) {
@@ -983,9 +1052,10 @@ void lay_out(kvhost::Module& module, Plan& plan) {
                 if (f.contains(b)) b = f;
             Legend l;
             l.control = row.tooltip, l.text = row.text, l.owner = b;
-            groups.push_back({l, {b}, row.inside});
+            const Box whole{double(root->x), double(root->y), double(face.size.width), double(face.size.height)};
+            groups.push_back({l, {b}, row.inside, b.contains(whole)});
         }
-        for (const Group& gr : groups) layouter.place_control(gr.legend, gr.own, gr.inside);
+        for (const Group& gr : groups) layouter.place_control(gr.legend, gr.own, gr.inside, gr.title);
         for (const Legend& l : L.unplaced)
             plan.warnings.push_back(plan.module + " gauge " + L.gauge + ": no room for the " +
                                     (l.position ? "position word \"" : "legend \"") + l.text + "\" of \"" +

@@ -67,7 +67,21 @@ bool Obstacle::hits(const Box& b) const {
     const double nx = std::clamp(cx, b.x, b.right()), ny = std::clamp(cy, b.y, b.bottom());
     const double far = std::hypot(std::max(std::fabs(b.x - cx), std::fabs(b.right() - cx)),
                                   std::max(std::fabs(b.y - cy), std::fabs(b.bottom() - cy)));
-    return std::hypot(nx - cx, ny - cy) < r && far > hole;
+    if (!(std::hypot(nx - cx, ny - cy) < r && far > hole)) return false;
+    if (!sector || a1 - a0 >= 2 * 3.14159265358979323846) return true;
+    // The box's points on a half-pixel grid, edges included: one inside the
+    // sector's ring and angles hits.
+    const int nxs = std::max(1, int(std::ceil(b.w * 2))), nys = std::max(1, int(std::ceil(b.h * 2)));
+    for (int i = 0; i <= nxs; ++i)
+        for (int j = 0; j <= nys; ++j) {
+            const double x = b.x + b.w * i / nxs - cx, y = b.y + b.h * j / nys - cy;
+            const double d = std::hypot(x, y);
+            if (d >= r || d <= hole) continue;
+            double a = std::atan2(y, x);
+            while (a < a0) a += 2 * 3.14159265358979323846;
+            if (a <= a1) return true;
+        }
+    return false;
 }
 
 // Defined with the layout.

@@ -81,6 +81,10 @@ struct Obstacle {
     bool round = false;
     double cx = 0, cy = 0, r = 0;
     double hole = 0;     // a ring: clear inside this radius
+    // Only the part of the disc (or ring) from angle a0 to a1 (radians,
+    // clockwise from 3 o'clock, a0 < a1): a needle's sweep, a scale.
+    bool sector = false;
+    double a0 = 0, a1 = 0;
     bool hits(const Box& b) const;
 };
 
@@ -102,6 +106,9 @@ struct GaugeLayout {
     std::vector<Legend> unplaced;      // found no room (each also a warning)
     std::vector<Numeral> numerals;
     std::vector<Box> faces;            // dial faces (inside their frames)
+    // What a face title standing on a dial keeps clear of: each scale with
+    // its numerals, each tabled needle's sweep (hub, pointer and tail).
+    std::vector<Obstacle> scales;
 };
 
 // The module's one lit colour (manifest `set lit=rrggbb`).
