@@ -12,11 +12,6 @@ struct CellRef {
     constexpr std::array<const CellBase*, 1> cells() const { return {cell}; }
 };
 
-// One-frame lamp: lit while its cell is non-zero.
-inline double KV_CALL lamp_frame(ElementHeader* e) {
-    return icon_data<CellRef>(e).cell->get() != 0 ? 0.0 : -1.0;
-}
-
 // A whole-panel lit overlay: one self-lit frame, drawn at night.
 template <const Lighting& L>
 double KV_CALL night_only_frame(ElementHeader*) {
@@ -71,10 +66,25 @@ struct CellIcons : IconRecords<R, CellIcons<R, G, Frames, Flags, Frame>, CellRef
     static constexpr CellRef data_of(const CellIconRow& r) { return {r.cell}; }
 };
 
-// Lamps: one self-lit frame while the cell is non-zero.
+// Lamps: one self-lit frame while the cell is non-zero. Each row has a
+// callback of its own, its cell read as a constant.
 using LampRow = CellIconRow;
+template <const auto& R, size_t I>
+struct RowLamp {
+    static constexpr IntCell* cell = R[I].cell;
+    static constexpr bool kLoadedValue = true;  // 0 or -1
+    [[gnu::always_inline]] static double run(ElementHeader*) { return cell->get() != 0 ? 0.0 : -1.0; }
+    static double KV_CALL callback(ElementHeader* e) { return connected_or_cold<RowLamp>(e, cell); }
+};
 template <const auto& R, GaugeHeader* G>
-using Lamps = CellIcons<R, G, 1, 0x87, lamp_frame>;
+struct Lamps : IconRecords<R, Lamps<R, G>, CellRef> {
+    static constexpr IconElement icon_of(const CellIconRow& r) {
+        const size_t i = static_cast<size_t>(&r - R);
+        return icon(r.bitmap, r.at.x, r.at.y, 1, 0x87,
+                    row_callback<std::size(R)>([](auto k) { return &RowLamp<R, k>::callback; }, i), G);
+    }
+    static constexpr CellRef data_of(const CellIconRow& r) { return {r.cell}; }
+};
 
 // ------------------------------------------------------------ switch pictures
 
