@@ -52,14 +52,4 @@ struct Flags : TwinRecords<R, Flags<R, G, P>, IconElement, FlagData, P> {
     static constexpr FlagData data_of(const FlagRow& r, Half h) { return {r.cell, show_of(r.rule, h)}; }
 };
 
-// State lights: an icon of N frames showing its integer cell's value; a value
-// outside 0 .. N - 1 shows frame 0, as an unconnected cell does.
-template <uint32_t Frames>
-double KV_CALL state_frame(ElementHeader* e) {
-    const int32_t v = icon_data<CellRef>(e).cell->get();
-    return static_cast<uint32_t>(v) < Frames ? static_cast<double>(v) : 0.0;
-}
-template <const auto& R, GaugeHeader* G, uint32_t Frames>
-using StateLights = CellIcons<R, G, Frames, 0x87, state_frame<Frames>>;
-
 }  // namespace kv::kit::twins
