@@ -35,9 +35,8 @@ struct LampGauge {
     static constexpr CellGroup kCells[] = {named(kSpec.cell)};
     using Cells = CellTable<kCells>;
     static constexpr bool kLamp = kSpec.frames == 1;
-    static constexpr FlagRow kFlag[] = {{single(kSpec.bitmap, 0x87), kNoRule, {0, 0}, flag_on(Cells::cell(kSpec.cell))}};
-    static constexpr CellIconRow kState[] = {{Cells::cell(kSpec.cell), {}, kSpec.bitmap, {0, 0}}};
-    using Icon = std::conditional_t<kLamp, Flags<kFlag, G, Pairing::kSingle>, StateLights<kState, G, kSpec.frames>>;
+    static constexpr CellIconRow kIcon[] = {{Cells::cell(kSpec.cell), {}, kSpec.bitmap, {0, 0}}};
+    using Icon = std::conditional_t<kLamp, Lamps<kIcon, G>, StateLights<kIcon, G, kSpec.frames>>;
     static constinit inline auto children = element_list<Icon>();
     static constinit inline Column background{children.data(),
                                               kv::static_image(kSpec.bitmap, 0, 0, kv::kHidden | (kLamp ? 0x7 : 0x3), G, nullptr)};
