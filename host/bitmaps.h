@@ -8,9 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace kvhost {
 
@@ -42,10 +45,18 @@ public:
     const Bitmap* find(uint32_t id);
     // Installs a picture in memory (tests, generated art).
     void put(uint32_t id, Bitmap bitmap);
+    // The picture as the renderer paints it (render.cpp): an ARGB32 surface,
+    // black transparent, made on first use and kept with the set; null when
+    // there is no picture under that id.
+    cairo_surface_t* surface(uint32_t id);
+    // Reads every picture of the folder and makes its surface now, so that
+    // the first drawing of any gauge of the module finds them ready.
+    void prepare();
 
 private:
     std::string dir_;
     std::map<uint32_t, std::optional<Bitmap>> cache_;
+    std::map<uint32_t, std::shared_ptr<cairo_surface_t>> surfaces_;
 };
 
 }  // namespace kvhost

@@ -67,25 +67,42 @@ void draw_placeholder(cairo_t* cr, const DrawOp& op) {
 
 }  // namespace
 
+cairo_surface_t* BitmapSet::surface(uint32_t id) {
+    auto it = surfaces_.find(id);
+    if (it == surfaces_.end()) {
+        const Bitmap* b = find(id);
+        it = surfaces_.emplace(id, std::shared_ptr<cairo_surface_t>(b ? to_surface(*b).release() : nullptr,
+                                                                   SurfaceDeleter()))
+                 .first;
+    }
+    return it->second.get();
+}
+
 cairo_surface_t* render(const Scene& scene, BitmapSet& bitmaps, const RenderOptions& options) {
-    const int32_t width = options.width > 0 ? options.width : std::max(scene.width, 1);
-    const int32_t height = options.height > 0 ? options.height : std::max(scene.height, 1);
-    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    RenderOptions o = options;
+    o.width = options.width > 0 ? options.width : std::max(scene.width, 1);
+    o.height = options.height > 0 ? options.height : std::max(scene.height, 1);
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, o.width, o.height);
     // The surface starts transparent: where no picture covers it the gauge
     // lets the panel behind it show.
     cairo_t* cr = cairo_create(target);
+    render_into(cr, scene, bitmaps, o);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    return target;
+}
+
+void render_into(cairo_t* cr, const Scene& scene, BitmapSet& bitmaps, const RenderOptions& options) {
+    const int32_t width = options.width > 0 ? options.width : std::max(scene.width, 1);
+    const int32_t height = options.height > 0 ? options.height : std::max(scene.height, 1);
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, width, height);
+    cairo_clip(cr);
+    cairo_matrix_t base;
+    cairo_get_matrix(cr, &base);
     if (scene.width > 0 && scene.height > 0)
         cairo_scale(cr, double(width) / scene.width, double(height) / scene.height);
-
-    std::map<uint32_t, SurfacePtr> surfaces;
-    auto surface_of = [&](uint32_t id) -> cairo_surface_t* {
-        auto it = surfaces.find(id);
-        if (it == surfaces.end()) {
-            const Bitmap* b = bitmaps.find(id);
-            it = surfaces.emplace(id, b ? to_surface(*b) : nullptr).first;
-        }
-        return it->second.get();
-    };
+    auto surface_of = [&](uint32_t id) { return bitmaps.surface(id); };
     for (const DrawOp& op : scene.ops) {
         // A window with art is a mask for its picture, not a picture.
         if (op.window && !op.placeholder) continue;
@@ -113,16 +130,14 @@ cairo_surface_t* render(const Scene& scene, BitmapSet& bitmaps, const RenderOpti
         }
         if (mask) {
             cairo_pop_group_to_source(cr);
-            cairo_identity_matrix(cr);
+            cairo_set_matrix(cr, &base);
             if (scene.width > 0 && scene.height > 0)
                 cairo_scale(cr, double(width) / scene.width, double(height) / scene.height);
             cairo_mask_surface(cr, mask, op.clip_x, op.clip_y);
         }
         cairo_restore(cr);
     }
-    cairo_destroy(cr);
-    cairo_surface_flush(target);
-    return target;
+    cairo_restore(cr);
 }
 
 void render_png(const Scene& scene, BitmapSet& bitmaps, const std::string& path, const RenderOptions& options) {

@@ -7,6 +7,7 @@
 #include "host/scene.h"
 
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo cairo_t;
 
 namespace kvhost {
 
@@ -23,6 +24,10 @@ struct RenderOptions {
 // transparent; a missing bitmap is drawn as a marked placeholder box with its
 // id.
 cairo_surface_t* render(const Scene& scene, BitmapSet& bitmaps, const RenderOptions& options = {});
+// Paints the scene onto `cr` in the box (0, 0, options' width and height) of
+// its current user space, over what is there and clipped to that box: a
+// gauge drawn straight into the window that places it.
+void render_into(cairo_t* cr, const Scene& scene, BitmapSet& bitmaps, const RenderOptions& options = {});
 
 // Renders to a PNG file; throws std::runtime_error with a one-line reason.
 void render_png(const Scene& scene, BitmapSet& bitmaps, const std::string& path,

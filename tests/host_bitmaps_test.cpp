@@ -207,4 +207,54 @@ TEST_F(RenderTest, AWindowMasksItsPictureAndIsNotPaintedItself) {
     cairo_surface_destroy(s);
 }
 
+// A gauge drawn straight into a larger picture at its place (as a window
+// places it, half size) paints what it paints on its own, its window mask
+// included, and nothing outside its box.
+TEST_F(RenderTest, AGaugeDrawnIntoAWindowAtItsPlaceMatchesItsOwnPicture) {
+    write(400, bmp(24, 200, std::vector<std::vector<uint32_t>>(200, std::vector<uint32_t>(200, 0x404040)), {}, true));
+    write(410, bmp(24, 20, std::vector<std::vector<uint32_t>>(300, std::vector<uint32_t>(20, 0xFFFFFF)), {}, true));
+    std::vector<std::vector<uint32_t>> window(30, std::vector<uint32_t>(20, 0x808080));
+    for (auto& row : window)
+        for (int x = 0; x < 10; ++x) row[x] = 0;
+    write(411, bmp(24, 20, window, {}, true));
+    kvhost::Gauge& g = module.gauge("moving");
+    g.start();
+    g.update();
+    kvhost::RenderOptions half;
+    half.width = 100;
+    half.height = 100;
+    cairo_surface_t* alone = kvhost::render(g.scene(), module.bitmaps(), half);
+    cairo_surface_t* big = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 300, 200);
+    cairo_t* cr = cairo_create(big);
+    cairo_translate(cr, 120, 40);
+    kvhost::render_into(cr, g.scene(), module.bitmaps(), half);
+    cairo_destroy(cr);
+    cairo_surface_flush(big);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) ASSERT_EQ(pixel(big, 120 + x, 40 + y), pixel(alone, x, y)) << x << "," << y;
+    EXPECT_EQ(pixel(alone, 32, 30), 0xFFFFFFu);  // the strip through the open half of the window
+    EXPECT_EQ(pixel(big, 119, 40), 0u);          // left of the box: untouched
+    EXPECT_EQ(pixel(big, 220, 140), 0u);         // beyond it
+    cairo_surface_destroy(big);
+    cairo_surface_destroy(alone);
+}
+
+// The picture a renderer paints is made once and kept, and made again when
+// another picture is installed under its id.
+TEST(Bitmaps, SurfacesAreKeptUntilThePictureIsReplaced) {
+    kvhost::BitmapSet set(::testing::TempDir() + "/no-such-art");
+    EXPECT_EQ(set.surface(7), nullptr);
+    set.put(7, kvhost::Bitmap{2, 1, {0x000000, 0xFF0000}});
+    cairo_surface_t* s = set.surface(7);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(set.surface(7), s);
+    const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
+    EXPECT_EQ(row[0], 0u);  // black: transparent
+    EXPECT_EQ(row[1], 0xFFFF0000u);
+    set.put(7, kvhost::Bitmap{2, 1, {0x00FF00, 0x000000}});
+    row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(set.surface(7)));
+    EXPECT_EQ(row[0], 0xFF00FF00u);
+    EXPECT_EQ(row[1], 0u);
+}
+
 }  // namespace

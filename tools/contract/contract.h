@@ -46,9 +46,13 @@ std::vector<GaugeFacts> survey(const std::string& module, const std::string& lay
 // pattern, text) in file order.
 std::vector<std::pair<std::string, std::string>> placed_parameters(const std::string& layout);
 
-// cells.md, cells.csv and interfaces.csv in `dir`.
+// The window titles a layout file gives, by window id ("10030": "Overhead Panel").
+std::map<std::string, std::string> window_titles(const std::string& layout);
+
+// cells.md, cells.csv and interfaces.csv in `dir`; `windows` names the panel
+// windows by id.
 void write_contract(const std::vector<GaugeFacts>& gauges, const std::vector<std::string>& modules,
-                    const std::string& dir);
+                    const std::string& dir, const std::map<std::string, std::string>& windows = {});
 
 // The sample panel configuration from a layout file and the gauges.
 void write_panel_config(const std::string& layout, const std::vector<GaugeFacts>& gauges,

@@ -61,7 +61,7 @@ int run(const std::vector<std::string>& args) {
     if (cmd == "generate") {
         const auto modules = modules_from(3);
         const auto gauges = all_gauges(modules, args[2]);
-        kvcontract::write_contract(gauges, modules, args[1]);
+        kvcontract::write_contract(gauges, modules, args[1], kvcontract::window_titles(args[2]));
         const std::string cfg = args[1] + "/panel.cfg";
         kvcontract::write_panel_config(args[2], gauges, modules, cfg);
         return report(kvcontract::check_panel_config(cfg, gauges));

@@ -622,12 +622,32 @@ void write_file(const std::string& path, const std::string& text) {
 
 }  // namespace
 
+std::map<std::string, std::string> window_titles(const std::string& layout) {
+    std::map<std::string, std::string> out;
+    std::ifstream in(layout);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string kind, id, title;
+        if (!(words >> kind >> id) || kind != "window") continue;
+        std::getline(words, title);
+        out[id] = trimmed(title);
+    }
+    return out;
+}
+
 void write_contract(const std::vector<GaugeFacts>& gauges, const std::vector<std::string>& modules,
-                    const std::string& dir) {
+                    const std::string& dir, const std::map<std::string, std::string>& windows) {
     std::filesystem::create_directories(dir);
     const auto rows = cell_rows(gauges);
     const auto others = other_rows(gauges);
     const PositionWords words = manifest_positions(KORVAN_ART_DIR);
+    // A panel window by the title the sample configuration gives its id.
+    auto meaning = [&](const Other& o) -> std::string {
+        if (o.kind != "window") return simulator_meaning(o.kind, o.name);
+        const auto it = windows.find(o.name);
+        return it == windows.end() ? "" : it->second + " (the sample configuration's window of this id)";
+    };
 
     std::ostringstream md;
     md << "# Cell contract\n\n"
@@ -754,7 +774,7 @@ void write_contract(const std::vector<GaugeFacts>& gauges, const std::vector<std
                    << "|---|---|---|---|---|---|---|\n";
             }
             any = true;
-            md << "| " << code(o.name) << " | " << md_cell(simulator_meaning(o.kind, o.name)) << " | "
+            md << "| " << code(o.name) << " | " << md_cell(meaning(o)) << " | "
                << md_cell(o.type.empty() ? "-" : o.type) << " | " << code(o.gauge) << " | " << md_cell(o.values)
                << " | " << md_cell(o.reads) << " | " << md_cell(o.writes) << " |\n";
         }
@@ -763,7 +783,7 @@ void write_contract(const std::vector<GaugeFacts>& gauges, const std::vector<std
     for (const Other& o : others)
         other_csv << csv_field(o.kind) << "," << csv_field(o.name) << "," << csv_field(o.type) << ","
                   << csv_field(o.gauge) << "," << csv_field(o.reads) << "," << csv_field(o.writes) << ","
-                  << csv_field(o.values) << "," << csv_field(simulator_meaning(o.kind, o.name)) << "\n";
+                  << csv_field(o.values) << "," << csv_field(meaning(o)) << "\n";
     write_file(dir + "/cells.md", md.str());
     write_file(dir + "/cells.csv", csv.str());
     write_file(dir + "/interfaces.csv", other_csv.str());

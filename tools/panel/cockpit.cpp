@@ -150,9 +150,11 @@ cairo_surface_t* Cockpit::draw(const kvhost::PanelWindow& w, bool night) {
         o.width = std::max(1, int32_t(std::lround(p.width * sx)));
         o.height = std::max(1, int32_t(std::lround(p.height * sy)));
         o.night = night;
-        Surface picture(kvhost::render(g.scene(), g.module().bitmaps(), o));
-        cairo_set_source_surface(cr, picture.get(), std::lround(p.x * sx), std::lround(p.y * sy));
-        cairo_paint(cr);
+        // Straight into the window, at its place.
+        cairo_save(cr);
+        cairo_translate(cr, std::lround(p.x * sx), std::lround(p.y * sy));
+        kvhost::render_into(cr, g.scene(), g.module().bitmaps(), o);
+        cairo_restore(cr);
     }
     cairo_destroy(cr);
     return out.release();

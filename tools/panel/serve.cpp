@@ -53,6 +53,9 @@ Workbench::Workbench(const std::vector<std::string>& modules, const std::string&
     for (const std::string& name : host_.requested_cells()) host_.register_cell(name);
     for (const std::string& file : order_)
         for (kvhost::Gauge* g : modules_[file]->gauges()) refresh(*g);
+    // Every picture made ready to paint now: the first look at any gauge or
+    // window, by day or at night, draws without converting its art.
+    for (const std::string& file : order_) modules_[file]->bitmaps().prepare();
 }
 
 kvhost::Gauge& Workbench::find(const std::string& module, const std::string& gauge) {
