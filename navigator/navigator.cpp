@@ -49,27 +49,28 @@ constexpr Dial kRadarDial = around(kRadarPivot, {{3, 57, 0}, {-22, 51, 25}, {-41
                                                  {20, -52, 200}, {40, -41, 500}, {58, -9, 1000}, {58, 5, 2000},
                                                  {55, 20, 3000}, {47, 33, 4000}, {38, 44, 5000}});
 
-// The radio height the pointer and the tooltip show: whole feet, at most 5000.
-constexpr Reading kRadioHeight = whole_below<5000>;
+// The radio height the pointer and the tooltip show: whole feet (toward
+// zero), at most 5000.
+constexpr Shape kRadioHeight = {.hi = 5000, .truncated = true};
 
 // ------------------------------------------------------------- tooltips
 
-constexpr Number kAltitude = {real("fNavAltVar")};
-constexpr Number kPressure = {real("fNavAltPressVar"), hundredths};
+constexpr TipArg kAltitude = number_arg(real("fNavAltVar"));
+constexpr TipArg kPressure = number_arg(real("fNavAltPressVar"), kPressureInHg);
 
-constexpr FormatTipRow kAltimeterTip[] = {
-    format_tip("Altitude Indicator: Alt: %1!1.0f! Feet, Pressure: %2!1.2f! InHg", {617, 125, 130, 130}, kAltitude,
-               kPressure),
+constexpr LiveTipRow kAltimeterTip[] = {
+    live_tip("Altitude Indicator: Alt: %1!1.0f! Feet, Pressure: %2!1.2f! InHg", {617, 125, 130, 130}, kAltitude,
+             kPressure),
 };
-constexpr FormatTipRow kSpeedAndRadarTips[] = {
-    format_tip("Airspeed Indicator: %1!1.0f! Kt", {775, 130, 130, 130}, {real("fSpdKnotVar")}),
-    format_tip("True Airspeed Indicator: %1!1.0f! Kt", {927, 127, 130, 130}, {real("fSpdTrueVar")}),
-    format_tip("Radar Altimeter: %1!1.0f! Feet", {617, 275, 130, 130}, {real("fRadioAltVar"), kRadioHeight}),
+constexpr LiveTipRow kSpeedAndRadarTips[] = {
+    live_tip("Airspeed Indicator: %1!1.0f! Kt", {775, 130, 130, 130}, number_arg(real("fSpdKnotVar"))),
+    live_tip("True Airspeed Indicator: %1!1.0f! Kt", {927, 127, 130, 130}, number_arg(real("fSpdTrueVar"))),
+    live_tip("Radar Altimeter: %1!1.0f! Feet", {617, 275, 130, 130}, number_arg(real("fRadioAltVar"), kRadioHeight)),
 };
-constexpr TipRow kPlainTips[] = {
-    {{"Radio Magnetic Indicator", {778, 282, 130, 130}}},
-    {{"Dual Radio Magnetic Indicator", {928, 282, 130, 130}}},
-    {{"Chronometer", {1076, 157, 90, 90}}},
+constexpr LiveTipRow kPlainTips[] = {
+    plain_tip("Radio Magnetic Indicator", {778, 282, 130, 130}),
+    plain_tip("Dual Radio Magnetic Indicator", {928, 282, 130, 130}),
+    plain_tip("Chronometer", {1076, 157, 90, 90}),
 };
 
 // ------------------------------------------------------------- controls
@@ -78,7 +79,7 @@ constexpr TipRow kPlainTips[] = {
 // request.
 constexpr TurnKnobRow kPressureKnob[] = {
     {cell("b020Sw1MainVar"), cell("b020Sw2MainVar"),
-     format_tip("Altimeter Pressure Handle: Pressure: %1!1.2f! InHg", {610, 232, 30, 30}, kPressure),
+     live_tip("Altimeter Pressure Handle: Pressure: %1!1.2f! InHg", {610, 232, 30, 30}, kPressure),
      {0, 0, 15, 30}, {15, 0, 15, 30}, 15},
 };
 using PressureKnob = TurnKnobs<kPressureKnob>;
@@ -115,14 +116,14 @@ constexpr auto kKnob = std::tuple{
 constexpr kv::RealCell* kAlt = real("fNavAltVar");
 constexpr kv::RealCell* kPress = real("fNavAltPressVar");
 constexpr auto kAltimeter = std::tuple{
-    turning_drum<kNight>(kAlt, 1000, 0.001, 1004, {662, 174}, kSelfLitAtNight),
-    digit_drum<kNight>(kAlt, 10000, 0.0001, 0.001, 0, 1006, {651, 180}, {0, 10}, kSelfLitAtNight),
-    digit_drum<kNight>(kAlt, 100000, 0.00001, 0.0001, 1, 1008, {639, 180}, {0, 11}, kSelfLitAtNight),
-    turning_drum<kNight>(kPress, 10, 0.1, 1011, {706, 200}, kSelfLitAtNight),
-    digit_drum<kNight>(kPress, 100, 0.01, 0.1, 0, 1011, {700, 200}, {0, 10}, kSelfLitAtNight),
-    digit_drum<kNight>(kPress, 1000, 0.001, 0.01, 0, 1011, {694, 200}, {0, 10}, kSelfLitAtNight),
-    digit_drum<kNight>(kPress, 10000, 0.0001, 0.001, 0, 1011, {688, 200}, {0, 10}, kSelfLitAtNight),
-    turn_needle<kNight>(kAlt, 1000, 0.001, 0.36, {1010, {2, 45}}, {678, 186}, kSelfLitAtNight),
+    turning_drum<kNight>(kAlt, 1000, 1004, {662, 174}, kSelfLitAtNight),
+    digit_drum<kNight>(kAlt, 10000, 0.001, 0, 1006, {651, 180}, {0, 10}, kSelfLitAtNight),
+    digit_drum<kNight>(kAlt, 100000, 0.0001, 1, 1008, {639, 180}, {0, 11}, kSelfLitAtNight),
+    turning_drum<kNight>(kPress, 10, 1011, {706, 200}, kSelfLitAtNight),
+    digit_drum<kNight>(kPress, 100, 0.1, 0, 1011, {700, 200}, {0, 10}, kSelfLitAtNight),
+    digit_drum<kNight>(kPress, 1000, 0.01, 0, 1011, {694, 200}, {0, 10}, kSelfLitAtNight),
+    digit_drum<kNight>(kPress, 10000, 0.001, 0, 1011, {688, 200}, {0, 10}, kSelfLitAtNight),
+    turn_needle<kNight>(kAlt, 1000, 0.36, {1010, {2, 45}}, {678, 186}, kSelfLitAtNight),
 };
 constexpr auto kRadarAltimeter = std::tuple{
     lamp_part<kNight>(cell("bRadioAltLightVar"), 1014, {669, 364}, 0x83),
@@ -164,10 +165,10 @@ constinit auto g_instruments =
 constinit Column g_panel{g_instruments.data(), kv::static_image(1000, 0, 0, 0x3, G, nullptr),
                          kv::icon(1001, 0, 0, 1, 0x7, night_only_frame<kNight>, G)};
 
-constexpr auto kMouse = mouse_list_of(FormatTooltips<kAltimeterTip>::tooltips(), PressureKnob::areas(),
-                                      FormatTooltips<kSpeedAndRadarTips>::tooltips(), PulseButtons<kRadarLeft>::areas(),
+constexpr auto kMouse = mouse_list_of(LiveTips<kAltimeterTip>::tooltips(), PressureKnob::areas(),
+                                      LiveTips<kSpeedAndRadarTips>::tooltips(), PulseButtons<kRadarLeft>::areas(),
                                       HoldButtons<kRadarPush>::areas(), PulseButtons<kRadarRight>::areas(),
-                                      Tooltips<kPlainTips>::tooltips(), PulseButtons<kClockKnob>::areas(),
+                                      LiveTips<kPlainTips>::tooltips(), PulseButtons<kClockKnob>::areas(),
                                       PushButtons<kClockButton>::areas());
 
 // Every window connect renames and reconnects every cell; other services do

@@ -206,10 +206,10 @@ constexpr GuardedRow kBoosterSwitches[] = {
     booster("b028SwOhDnVar", &g_cover028, {1115, 770}, {1125, 805}, {1113, 770}),
 };
 
-constexpr TipRow kGroupTips[] = {
-    {{"Booster Off Light", {802, 730, 360, 40}}},
-    {{"Booster Off Switch", {802, 774, 360, 80}}},
-    {{"Fire Warning System Test Panel", {98, 533, 220, 130}}},
+constexpr LiveTipRow kGroupTips[] = {
+    plain_tip("Booster Off Light", {802, 730, 360, 40}),
+    plain_tip("Booster Off Switch", {802, 774, 360, 80}),
+    plain_tip("Fire Warning System Test Panel", {98, 533, 220, 130}),
 };
 
 constexpr SwitchIconRow kFireSwitchIcons[] = {
@@ -258,7 +258,7 @@ using Starters = HoldButtons<kStarterButtons>;
 using BoosterLamps = Lamps<kBoosterLamps, &g_oh_dn>;
 using BoosterButtons = HoldButtons<kBoosterButtons>;
 using BoosterSwitches = GuardedSwitches<kBoosterSwitches, &g_oh_dn, kNight>;
-using GroupTips = Tooltips<kGroupTips>;
+using GroupTips = LiveTips<kGroupTips>;
 using FireSwitches = SwitchIcons<kFireSwitchIcons, &g_oh_dn, kNight>;
 using FireTest = HoldButtons<kFireTestHalves>;
 using Handles = PullHandles<kFireHandles, &g_oh_dn, kNight>;

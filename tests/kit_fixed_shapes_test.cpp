@@ -58,32 +58,36 @@ TEST(KitFixedShapes, RemainderByAWholeDivisorIsFmodExactly) {
     expect_fmod_everywhere(2.5);
 }
 
-// The navigator's drums and altimeter pointer, compiled in, against the same
-// arithmetic read from data: each input and its multiples of the modulus, on
-// and next to them.
+// The navigator's drums and altimeter pointer, compiled in, against the floor
+// rule written with std::floor: each input and its multiples of the modulus,
+// on and next to them.
 struct Drum {
-    double modulus, factor, place, shift;
+    double modulus, place, shift;
 };
+double floor_rule(double x, double m) {
+    const double v = std::isfinite(x) ? x : 0.0;
+    const double r = v - std::floor(v / m) * m;
+    return r <= 0.0 ? 0.0 : (r > m ? m : r);
+}
 template <const Drum& C>
 void expect_drum_matches() {
-    constexpr double M = C.modulus, F = C.factor, P = C.place, S = C.shift;
+    constexpr double M = C.modulus, P = C.place, S = C.shift;
     for (double v : kInputs)
         for (double x : {v, v * M, -v * M, v * M + 0.5, std::nextafter(v * M, 0.0), std::nextafter(v * M, kInf)}) {
-            EXPECT_EQ(bits(kv::kit::floor_remainder_fixed<C>(x)), bits(kv::kit::floor_remainder(x, M, F)))
-                << x << " mod " << M;
-            EXPECT_EQ(bits(kv::kit::digit_position<C>(x)), bits(kv::kit::digit_of(x, M, F, P) + S))
+            EXPECT_EQ(bits(kv::kit::floor_remainder(x, M)), bits(floor_rule(x, M))) << x << " mod " << M;
+            EXPECT_EQ(bits(kv::kit::digit_position<C>(x)), bits(kv::kit::digit_of(x, M, P) + S))
                 << x << " mod " << M << " at " << P;
         }
 }
 
-constexpr Drum kUnits = {1000.0, 0.001, 1.0, 0.0};
-constexpr Drum kThousands = {10000.0, 0.0001, 0.001, 0.0};
-constexpr Drum kShiftedTenThousands = {100000.0, 0.00001, 0.0001, 1.0};
-constexpr Drum kOnes = {10.0, 0.1, 1.0, 0.0};
-constexpr Drum kTens = {100.0, 0.01, 0.1, 0.0};
-constexpr Drum kHundreds = {1000.0, 0.001, 0.01, 0.0};
-constexpr Drum kHalfShiftedDegrees = {360.0, 1.0 / 360, 1.0, -0.5};
-constexpr Drum kBeyondTheIntegers = {1e10, 1e-10, 1.0, 0.0};  // digits beyond the integer range: the guarded truncation
+constexpr Drum kUnits = {1000.0, 1.0, 0.0};
+constexpr Drum kThousands = {10000.0, 0.001, 0.0};
+constexpr Drum kShiftedTenThousands = {100000.0, 0.0001, 1.0};
+constexpr Drum kOnes = {10.0, 1.0, 0.0};
+constexpr Drum kTens = {100.0, 0.1, 0.0};
+constexpr Drum kHundreds = {1000.0, 0.01, 0.0};
+constexpr Drum kHalfShiftedDegrees = {360.0, 1.0, -0.5};
+constexpr Drum kBeyondTheIntegers = {1e10, 1.0, 0.0};  // digits beyond the integer range: the guarded truncation
 
 TEST(KitFixedShapes, DrumsCompiledInMatchTheDrumsReadFromData) {
     expect_drum_matches<kUnits>();

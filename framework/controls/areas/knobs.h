@@ -6,19 +6,19 @@
 #pragma once
 
 #include "framework/controls/pictures/positions.h"
-#include "framework/controls/tooltips/tooltips.h"
+#include "framework/controls/tooltips/live_tips.h"
 
 namespace kv::kit {
 
 struct TurnKnobRow {
     IntCell* down;  // request of the left half
     IntCell* up;    // request of the right half
-    FormatTipRow tip;
+    LiveTipRow tip;
     Box left, right;  // relative to the tooltip parent
     double step;      // degrees per delivery
 };
 
-constexpr const FormatTipRow& format_of(const TurnKnobRow& r) { return r.tip; }
+constexpr const LiveTipRow& live_of(const TurnKnobRow& r) { return r.tip; }
 
 template <const auto& R>
 struct TurnKnobs {
@@ -48,7 +48,8 @@ struct TurnKnobs {
     static constexpr auto areas() {
         return for_rows<N>([](auto i) {
             const TurnKnobRow& r = R[i];
-            return std::array{mouse_parent(r.tip.box.x, r.tip.box.y, r.tip.box.w, r.tip.box.h), TipArgs<R>::tooltip(i),
+            const Box& b = r.tip.tip.box;
+            return std::array{mouse_parent(b.x, b.y, b.w, b.h), TipArgs<R>::tooltip(i),
                               area(r.left, kCursorDown, kClickRepeat, left<i>)[0],
                               area(r.right, kCursorUp, kClickRepeat, right<i>)[0], mouse_end_parent()};
         });

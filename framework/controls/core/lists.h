@@ -303,11 +303,4 @@ Data& needle_data(ElementHeader* e) {
     return bound_data<NeedleElement, Data>(e);
 }
 
-// Tooltip parents that stand for a group of controls.
-struct TipRow {
-    Tip tip;
-};
-template <const auto& R>
-struct Tooltips : Family<R> {};
-
 }  // namespace kv::kit

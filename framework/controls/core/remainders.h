@@ -1,11 +1,8 @@
-// std::fmod by a whole divisor known when compiling, without the library
-// call where that is exact: a dividend in [0, 2^31) against a divisor that is
-// a whole number from 1 to 2^31. The quotient is truncated from the rounded
-// division, so it is the true one or one too large; both products are whole
-// numbers below 2^53 (exact) and lie within a factor 2 of the dividend, so the
-// difference is exact too, and a negative one is mended by adding the divisor
-// (the true remainder is representable, so that sum is exact). Every other
-// dividend, NaN included, goes to std::fmod.
+// The two remainders a panel takes of a value: `remainder_of`, std::fmod (the
+// dividend's sign) by a whole divisor without the library call where exact,
+// and `floor_remainder`, the floor rule (the divisor's sign) that drums,
+// counters and dial pointers turn with. Every shape, drum and counter takes
+// them from here.
 #pragma once
 
 #include <cmath>
@@ -15,6 +12,14 @@
 
 namespace kv::kit {
 
+// std::fmod by a whole divisor known when compiling, without the library
+// call where that is exact: a dividend in [0, 2^31) against a divisor that is
+// a whole number from 1 to 2^31. The quotient is truncated from the rounded
+// division, so it is the true one or one too large; both products are whole
+// numbers below 2^53 (exact) and lie within a factor 2 of the dividend, so the
+// difference is exact too, and a negative one is mended by adding the divisor
+// (the true remainder is representable, so that sum is exact). Every other
+// dividend, NaN included, goes to std::fmod.
 constexpr bool whole_divisor(double m) {
     return m >= 1 && m <= 2147483648.0 && static_cast<double>(static_cast<int64_t>(m)) == m;
 }
@@ -28,6 +33,30 @@ constexpr bool whole_divisor(double m) {
         return r < 0 ? r + m : r;
     }
     return std::fmod(v, m);
+}
+
+// x mod m (m > 0) by the floor rule, x - floor(x / m) * m: the remainder of a
+// negative x is positive (-250 mod 1000 is 750). A value that is not finite
+// counts as 0. Where rounding puts the result outside 0 ... m (values within
+// a rounding of a multiple of m, or far beyond what an instrument shows), it
+// is held at that end, and a remainder at or below 0 reads +0.0.
+//
+// The floor is taken by truncation (one down for a negative fraction) where
+// the quotient lies within the integer range, by std::floor elsewhere: the
+// same number, without the library call. Meant for a divisor that is a
+// constant where it is inlined.
+[[gnu::always_inline]] inline double floor_remainder(double x, double m) {
+    const double v = finite_or_zero(x);
+    const double y = v / m;
+    double whole;
+    if (y > -2147483648.0 && y < 2147483648.0) [[likely]] {
+        const double t = static_cast<double>(truncate_in_range(y));
+        whole = t > y ? t - 1.0 : t;
+    } else {
+        whole = std::floor(y);
+    }
+    const double r = v - whole * m;
+    return r <= 0.0 ? 0.0 : (r > m ? m : r);
 }
 
 }  // namespace kv::kit

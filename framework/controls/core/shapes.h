@@ -15,17 +15,20 @@ namespace kv::kit {
 
 inline constexpr double kHuge = 1.7976931348623157e308;
 
-// v = clamp(x, lo, hi); v = v mod `mod` (fmod keeps the dividend's sign,
-// `floor_mod` the divisor's: x - floor(x / mod) * mod); v *= scale; floor it
-// if `floored`; v = v * post + offset. A `mod` of 0 takes no remainder.
-// `symbol` turns the result c into a symbol-strip frame: c + 2 from 1 up,
-// else 1 for a negative input (the minus symbol), else 0 (blank).
+// v = clamp(x, lo, hi); v = v mod `mod` (its remainder kind: fmod keeps the
+// dividend's sign, `floor_mod` takes the divisor's, floor_remainder in
+// core/remainders.h); v *= scale; take its whole part if `floored` (down) or
+// `truncated` (toward zero, held to the integer range); v = v * post + offset.
+// A `mod` of 0 takes no remainder. `symbol` turns the result c into a
+// symbol-strip frame: c + 2 from 1 up, else 1 for a negative input (the minus
+// symbol), else 0 (blank). A value that is not a finite number is shaped as 0.
 struct Shape {
     double lo = -kHuge, hi = kHuge;
     double mod = 0;
     bool floor_mod = false;
     double scale = 1;
     bool floored = false;
+    bool truncated = false;
     double post = 1;
     double offset = 0;
     bool symbol = false;
@@ -45,9 +48,10 @@ constexpr Shape digit(double unit, bool top = false) {
 inline double shaped(double in, const Shape& s) {
     const double x = finite_or_zero(in);
     double v = x < s.lo ? s.lo : (x > s.hi ? s.hi : x);
-    if (s.mod != 0) v = s.floor_mod ? v - std::floor(v / s.mod) * s.mod : std::fmod(v, s.mod);
+    if (s.mod != 0) v = s.floor_mod ? floor_remainder(v, s.mod) : std::fmod(v, s.mod);
     v *= s.scale;
     if (s.floored) v = std::floor(v);
+    if (s.truncated) v = truncate_to_int(v);
     v = v * s.post + s.offset;
     if (s.symbol) v = v >= 1 ? v + 2 : (x < 0 ? 1 : 0);
     return finite_or_zero(v);
@@ -85,14 +89,15 @@ template <class Get>
     if constexpr (S.lo != -kHuge && S.hi != kHuge) v = x < S.lo ? S.lo : (x > S.hi ? S.hi : x);
     else if constexpr (S.lo != -kHuge) v = x < S.lo ? S.lo : x;
     else if constexpr (S.hi != kHuge) v = x > S.hi ? S.hi : x;
-    if constexpr (S.mod != 0) v = S.floor_mod ? v - std::floor(v / S.mod) * S.mod : remainder_of(v, S.mod);
+    if constexpr (S.mod != 0) v = S.floor_mod ? floor_remainder(v, S.mod) : remainder_of(v, S.mod);
     if constexpr (S.scale != 1) v *= S.scale;
     if constexpr (S.floored) v = std::floor(v);
+    if constexpr (S.truncated) v = truncate_to_int(v);
     if constexpr (S.post != 1) v *= S.post;
     v = v + S.offset;  // also for an offset of 0: -0 reads +0 as before
     if constexpr (S.symbol) v = v >= 1 ? v + 2 : (x < 0 ? 1 : 0);
     if constexpr (S.mod == 0 && S.scale == 1 && !S.floored && S.post == 1 && S.offset == 0 && !S.symbol)
-        return v;  // a finite value, clamped at most: finite
+        return v;  // a finite value, clamped or truncated at most: finite
     else
         return finite_or_zero(v);
 }

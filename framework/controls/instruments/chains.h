@@ -17,7 +17,7 @@
 #include "framework/controls/core/lighting.h"
 #include "framework/controls/core/lists.h"
 #include "framework/controls/moving/needles.h"
-#include "framework/controls/core/readings.h"
+#include "framework/controls/core/shapes.h"
 
 namespace kv::kit {
 
@@ -114,19 +114,23 @@ constexpr NeedleElement part_needle(NeedleArt art, Point pivot, Look look, int32
                   0, turn);
 }
 
-// A needle on a dial showing a double cell through a reading; `turn` is its
+// A needle on a dial showing a double cell through a shape; `turn` is its
 // turn limit.
-template <const Lighting& L, Reading F>
+template <const Shape& S>
+struct ShapeRef {
+    constexpr Shape operator()() const { return S; }
+};
+template <const Lighting& L, const Shape& S>
 struct ReadValue {
     static constexpr const Lighting& kLighting = L;
     template <const ScaledData& D>
     [[gnu::always_inline]] static double body(ElementHeader* e) {
         apply_look(e, D.look, is_night<L>());
-        return F(D.cell->get());
+        return shaped_fixed<ShapeRef<S>>(D.cell->get());
     }
 };
-template <const Lighting& L, Reading F = as_is>
-constexpr Part<NeedleElement, ScaledData, ReadValue<L, F>> dial_needle(RealCell* cell, NeedleArt art, Point pivot,
+template <const Lighting& L, const Shape& S = kAsRead>
+constexpr Part<NeedleElement, ScaledData, ReadValue<L, S>> dial_needle(RealCell* cell, NeedleArt art, Point pivot,
                                                                       const Dial& dial, Look look, int32_t turn = 0) {
     return {part_needle(art, pivot, look, turn), {cell, 1.0, look}, dial};
 }

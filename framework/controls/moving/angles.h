@@ -25,11 +25,11 @@ constexpr Part<NeedleElement, ScaledData, ScaledAngle<L>> angle_needle(RealCell*
 }
 
 // One clockwise turn per `modulus` of a double cell: the floor-rule remainder
-// (counters.h) times `scale` degrees (an altimeter's pointer: a mod 1000
-// times 0.36).
+// (core/remainders.h) times `scale` degrees (an altimeter's pointer: a mod
+// 1000 times 0.36).
 struct TurnData {
     RealCell* cell;
-    double modulus, factor, scale;
+    double modulus, scale;
     Look look;
     constexpr std::array<const CellBase*, 1> cells() const { return {cell}; }
 };
@@ -39,13 +39,13 @@ struct TurnAngle {
     template <const TurnData& D>
     [[gnu::always_inline]] static double body(ElementHeader* e) {
         apply_look(e, D.look, is_night<L>());
-        return floor_remainder_fixed<D>(D.cell->get()) * D.scale;
+        return floor_remainder(D.cell->get(), D.modulus) * D.scale;
     }
 };
 template <const Lighting& L>
-constexpr Part<NeedleElement, TurnData, TurnAngle<L>> turn_needle(RealCell* cell, double modulus, double factor,
-                                                                  double scale, NeedleArt art, Point pivot, Look look) {
-    return {part_needle(art, pivot, look), {cell, modulus, factor, scale, look}};
+constexpr Part<NeedleElement, TurnData, TurnAngle<L>> turn_needle(RealCell* cell, double modulus, double scale,
+                                                                  NeedleArt art, Point pivot, Look look) {
+    return {part_needle(art, pivot, look), {cell, modulus, scale, look}};
 }
 
 // An angle the module keeps in a variable of its own (a knob's picture).

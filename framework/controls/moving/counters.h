@@ -1,5 +1,5 @@
-// Counters: counter arithmetic (floor-rule remainders and the digit of a
-// place, which drums and counters take their positions from), and digit
+// Counters: counter arithmetic (the digit of a place, which drums and
+// counters take their positions from), and digit
 // counters: a row of digit icons showing an integer, most significant digit
 // on the left, with leading-zero blanking and an optional decimal point.
 //
@@ -25,50 +25,17 @@
 #include <cstdint>
 
 #include "framework/controls/core/lists.h"
+#include "framework/controls/core/remainders.h"
 #include "framework/convert.h"
 
 namespace kv::kit {
 
-// x mod m by the floor rule, x - floor(x * f) * m, where f stands for 1 / m:
-// the remainder of a negative x is positive (-250 mod 1000 is 750). A value
-// that is not finite counts as 0. Where rounding puts the result outside
-// 0 ... m (values far beyond what a counter shows), it is held at that end.
-inline double floor_remainder(double x, double m, double f) {
-    const double v = finite_or_zero(x);
-    const double r = v - std::floor(v * f) * m;
-    return r < 0.0 ? 0.0 : (r > m ? m : r);
-}
-
-// The same for a modulus M and factor F > 0 known when compiling (C.modulus
-// and C.factor of a constant C: doubles are not template arguments to every
-// compiler this builds with), with the floor of x * F taken by truncation
-// (one down for a negative fraction) where the product lies within the
-// integer range, and by std::floor elsewhere. The truncation gives +0.0 where
-// std::floor gives -0.0 (x is -0.0); a remainder at or below 0 reads as +0.0,
-// which is what the other order gives there, so every result is the same to
-// the bit.
-template <const auto& C>
-[[gnu::always_inline]] inline double floor_remainder_fixed(double x) {
-    constexpr double M = C.modulus, F = C.factor;
-    static_assert(M > 0 && F > 0);
-    const double v = finite_or_zero(x);
-    const double y = v * F;
-    double whole;
-    if (y > -2147483648.0 && y < 2147483648.0) [[likely]] {
-        const double t = static_cast<double>(truncate_in_range(y));
-        whole = t > y ? t - 1.0 : t;
-    } else {
-        whole = std::floor(y);
-    }
-    const double r = v - whole * M;
-    return r <= 0.0 ? 0.0 : (r > M ? M : r);
-}
-
-// The digit a place shows: floor((x mod m) * place), e.g. the thousands of an
-// altitude with m 10000 and place 0.001. 0 ... m * place; m * place itself
-// only where a remainder rounds up to m.
-inline int32_t digit_of(double x, double m, double f, double place) {
-    return truncate_to_int(floor_remainder(x, m, f) * place);
+// The digit a place shows: floor((x mod m) * place) by the floor rule
+// (core/remainders.h), e.g. the thousands of an altitude with m 10000 and
+// place 0.001. 0 ... m * place; m * place itself only where a remainder
+// rounds up to m.
+inline int32_t digit_of(double x, double m, double place) {
+    return truncate_to_int(floor_remainder(x, m) * place);
 }
 
 // How a counter forms its integer from its cell.

@@ -14,11 +14,11 @@
 
 namespace kv::kit {
 
-// x mod `modulus` (with `factor` standing for 1 / modulus); a digit drum takes
-// floor(remainder * place) + shift.
+// x mod `modulus` by the floor rule; a digit drum takes floor(remainder *
+// place) + shift.
 struct DrumData {
     RealCell* cell;
-    double modulus, factor, place, shift;
+    double modulus, place, shift;
     Look look;
     constexpr std::array<const CellBase*, 1> cells() const { return {cell}; }
 };
@@ -28,18 +28,18 @@ struct DrumTurn {
     template <const DrumData& D>
     [[gnu::always_inline]] static double body(ElementHeader* e) {
         apply_look(e, D.look, is_night<L>());
-        return floor_remainder_fixed<D>(D.cell->get());
+        return floor_remainder(D.cell->get(), D.modulus);
     }
 };
-// A digit drum's position, digit_of(x, M, F, P) + S, for a drum C known when
-// compiling (M, F, P and S its modulus, factor, place and shift). The
+// A digit drum's position, digit_of(x, M, P) + S, for a drum C known when
+// compiling (M, P and S its modulus, place and shift). The
 // remainder lies in 0 ... M, so where M * P stays below the top of the
 // integer range the digit needs no guarded truncation; and a whole number
 // plus a shift of 0 is the whole number itself.
 template <const auto& C>
 [[gnu::always_inline]] inline double digit_position(double x) {
     constexpr double M = C.modulus, P = C.place, S = C.shift;
-    const double r = floor_remainder_fixed<C>(x);
+    const double r = floor_remainder(x, M);
     int32_t digit;
     if constexpr (P > 0 && M * P < 2147483647.0) digit = truncate_in_range(r * P);
     else digit = truncate_to_int(r * P);
@@ -72,18 +72,18 @@ constexpr MovingImageElement vertical_drum(uint32_t bitmap, Point at, uint32_t f
 // A drum turning with the remainder of the cell mod `modulus`, over the range
 // 0 ... modulus.
 template <const Lighting& L>
-constexpr Part<MovingImageElement, DrumData, DrumTurn<L>> turning_drum(RealCell* cell, double modulus, double factor,
-                                                                      uint32_t bitmap, Point at, Look look) {
-    return {vertical_drum(bitmap, at, flags_of(look), {0, modulus}), {cell, modulus, factor, 1, 0, look}};
+constexpr Part<MovingImageElement, DrumData, DrumTurn<L>> turning_drum(RealCell* cell, double modulus, uint32_t bitmap,
+                                                                      Point at, Look look) {
+    return {vertical_drum(bitmap, at, flags_of(look), {0, modulus}), {cell, modulus, 1, 0, look}};
 }
 
 // A drum showing the digit at `place` of the cell mod `modulus`, plus `shift`,
 // over `range`.
 template <const Lighting& L>
-constexpr Part<MovingImageElement, DrumData, DrumDigit<L>> digit_drum(RealCell* cell, double modulus, double factor,
-                                                                     double place, double shift, uint32_t bitmap,
-                                                                     Point at, Range range, Look look) {
-    return {vertical_drum(bitmap, at, flags_of(look), range), {cell, modulus, factor, place, shift, look}};
+constexpr Part<MovingImageElement, DrumData, DrumDigit<L>> digit_drum(RealCell* cell, double modulus, double place,
+                                                                     double shift, uint32_t bitmap, Point at,
+                                                                     Range range, Look look) {
+    return {vertical_drum(bitmap, at, flags_of(look), range), {cell, modulus, place, shift, look}};
 }
 
 }  // namespace kv::kit

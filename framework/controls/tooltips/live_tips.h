@@ -1,9 +1,10 @@
-// Live tooltips: tooltip parents with format texts (tooltips.h holds the
-// number-only format tooltips with readings): each placeholder %n!conv! of the text
-// takes entry n of the row's argument table, a number (a double cell through
-// a Shape) or a text (a table of texts chosen by an integer cell; a value
-// outside the table gives the empty text). Rows without arguments are plain
-// tooltips, so one table keeps a panel's tooltips in list order.
+// Tooltips: tooltip parents with format texts, the one tooltip family. Each
+// placeholder %n!conv! of the text takes entry n of the row's argument table,
+// a number (a double cell through a Shape) or a text (a table of texts chosen
+// by an integer cell; a value outside the table gives the empty text). Rows
+// without arguments are plain tooltips, so one table keeps a panel's tooltips
+// in list order. (A family row's own `tip` is a plain tooltip of its control,
+// core/lists.h.)
 #pragma once
 
 #include "framework/controls/core/lists.h"
@@ -45,22 +46,28 @@ inline const char* tip_text(const TipArg& a) {
     return static_cast<uint32_t>(k) < static_cast<uint32_t>(a.text_count) ? a.texts[k] : "";
 }
 
+// Where a row keeps its tooltip: a LiveTipRow itself, or a field of a row
+// that also has areas (a turn knob's `tip`).
+constexpr const LiveTipRow& live_of(const LiveTipRow& r) { return r; }
+
+// The argument tables of the rows' tooltips (`live_of(row)`): one callback
+// per argument, a number or a text.
 template <const auto& R>
-struct LiveTips {
+struct TipArgs {
     static constexpr size_t N = std::size(R);
     template <size_t I, size_t K>
     static double KV_CALL number(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {
-        return tip_number(R[I].args[K]);
+        return tip_number(live_of(R[I]).args[K]);
     }
     template <size_t I, size_t K>
     static const char* KV_CALL text(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {
-        return tip_text(R[I].args[K]);
+        return tip_text(live_of(R[I]).args[K]);
     }
     template <size_t I, size_t K>
     static constexpr TooltipArg entry() {
         TooltipArg t{};
-        if (K < R[I].count) {
-            if (R[I].args[K].is_text)
+        if (K < live_of(R[I]).count) {
+            if (live_of(R[I]).args[K].is_text)
                 t.text = text<I, K>;
             else
                 t.number = number<I, K>;
@@ -75,12 +82,23 @@ struct LiveTips {
     }
     static constinit inline std::array<std::array<TooltipArg, kMaxTipArgs>, N> args = make_args();
 
+    // The tooltip entry of row i (no table for a plain text).
+    static constexpr MouseRect tooltip(size_t i) {
+        const LiveTipRow& r = live_of(R[i]);
+        return mouse_tooltip(r.tip.text, r.count ? args[i].data() : nullptr, r.count);
+    }
+};
+
+// Tooltip parents, one a row: parent, tooltip, end of parent.
+template <const auto& R>
+struct LiveTips {
+    static constexpr size_t N = std::size(R);
     static constexpr std::array<MouseRect, 3 * N> tooltips() {
         std::array<MouseRect, 3 * N> out{};
         for (size_t i = 0; i < N; ++i) {
             const Box& b = R[i].tip.box;
             out[3 * i] = mouse_parent(b.x, b.y, b.w, b.h);
-            out[3 * i + 1] = mouse_tooltip(R[i].tip.text, R[i].count ? args[i].data() : nullptr, R[i].count);
+            out[3 * i + 1] = TipArgs<R>::tooltip(i);
             out[3 * i + 2] = mouse_end_parent();
         }
         return out;
