@@ -97,71 +97,90 @@ constexpr PushRow kClockButton[] = {{cell("b017SwMainVar"), {}, {1146, 156, 20, 
 
 // ----------------------------------------------------------- instruments
 
+// Every instrument is a chain, each row lying over the one before; every
+// picture is single and self-lit at night unless it is a day/lit pair.
+
+// A needle about `at` taking its shaped cell as the angle, or on `dial`.
+constexpr Single<ShapedRow> needle_on(kv::RealCell* cell, Shape shape, NeedleArt art, Point at, Dial dial = {},
+                                      int32_t turn_limit = 0) {
+    return single(ShapedRow{.cell = cell, .shape = shape, .day = art, .at = at, .dial = dial,
+                            .turn_limit = turn_limit});
+}
+constexpr Single<ShapedRow> hand(const char* name, double degrees_per_unit, NeedleArt art, Point at) {
+    return needle_on(real(name), {.scale = degrees_per_unit}, art, at);
+}
+// A vertical strip of digits behind its window, scrolled over `y` by its
+// shaped cell.
+constexpr Single<MovingRow> drum_on(kv::RealCell* cell, Shape shape, double y_end, uint32_t bitmap, Point at) {
+    return single(MovingRow{kStillAxis, {0, y_end, from(cell, shape)}, bitmap, 0, at});
+}
+
 constexpr auto kAirspeed = std::tuple{
-    dial_needle<kNight>(real("fSpdKnotVar"), {1003, {17, 10}}, kAirspeedPivot, kAirspeedDial, kSelfLitAtNight),
-    dial_needle<kNight>(real("fSpdKnot10Var"), {1002, {22, 3}}, kAirspeedPivot, kAirspeedDial, kSelfLitAtNight),
+    needle_on(real("fSpdKnotVar"), kAsRead, {1003, {17, 10}}, kAirspeedPivot, kAirspeedDial),
+    needle_on(real("fSpdKnot10Var"), kAsRead, {1002, {22, 3}}, kAirspeedPivot, kAirspeedDial),
 };
 constexpr auto kTrueAirspeed = std::tuple{
-    dial_needle<kNight>(real("fSpdTrueVar"), {1002, {22, 3}}, kTruePivot, kTrueDial, kSelfLitAtNight),
+    needle_on(real("fSpdTrueVar"), kAsRead, {1002, {22, 3}}, kTruePivot, kTrueDial),
 };
 constexpr auto kKnob = std::tuple{
-    held_angle_needle<kNight>(PressureKnob::angle(0), {1033, {10, 11}}, {624, 245}, kDayHalf),
-    held_angle_needle<kNight>(PressureKnob::angle(0), {1034, {10, 11}}, {624, 245}, kLitHalf),
+    ShapedRow{.cell = nullptr, .shape = kAsRead, .day = {1033, {10, 11}}, .lit = {1034, {10, 11}}, .at = {624, 245},
+              .held = PressureKnob::angle(0)},
 };
 
 // Altitude a and pressure setting p (hundredths of an inch) on their drums:
 // the hundreds turn with a mod 1000; the thousands and ten-thousands step by
 // digit, the ten-thousands strip holding one cell before its 0; the pressure
-// units turn with p mod 10, its other drums step.
+// units turn with p mod 10, its other drums step. The pointer turns once per
+// 1000 feet.
 constexpr kv::RealCell* kAlt = real("fNavAltVar");
 constexpr kv::RealCell* kPress = real("fNavAltPressVar");
 constexpr auto kAltimeter = std::tuple{
-    turning_drum<kNight>(kAlt, 1000, 1004, {662, 174}, kSelfLitAtNight),
-    digit_drum<kNight>(kAlt, 10000, 0.001, 0, 1006, {651, 180}, {0, 10}, kSelfLitAtNight),
-    digit_drum<kNight>(kAlt, 100000, 0.0001, 1, 1008, {639, 180}, {0, 11}, kSelfLitAtNight),
-    turning_drum<kNight>(kPress, 10, 1011, {706, 200}, kSelfLitAtNight),
-    digit_drum<kNight>(kPress, 100, 0.1, 0, 1011, {700, 200}, {0, 10}, kSelfLitAtNight),
-    digit_drum<kNight>(kPress, 1000, 0.01, 0, 1011, {694, 200}, {0, 10}, kSelfLitAtNight),
-    digit_drum<kNight>(kPress, 10000, 0.001, 0, 1011, {688, 200}, {0, 10}, kSelfLitAtNight),
-    turn_needle<kNight>(kAlt, 1000, 0.36, {1010, {2, 45}}, {678, 186}, kSelfLitAtNight),
+    drum_on(kAlt, turning(1000), 1000, 1004, {662, 174}),
+    drum_on(kAlt, stepping(10000, 0.001), 10, 1006, {651, 180}),
+    drum_on(kAlt, stepping(100000, 0.0001, 1), 11, 1008, {639, 180}),
+    drum_on(kPress, turning(10), 10, 1011, {706, 200}),
+    drum_on(kPress, stepping(100, 0.1), 10, 1011, {700, 200}),
+    drum_on(kPress, stepping(1000, 0.01), 10, 1011, {694, 200}),
+    drum_on(kPress, stepping(10000, 0.001), 10, 1011, {688, 200}),
+    needle_on(kAlt, altimeter_pointer(0), {1010, {2, 45}}, {678, 186}),
 };
 constexpr auto kRadarAltimeter = std::tuple{
-    lamp_part<kNight>(cell("bRadioAltLightVar"), 1014, {669, 364}, 0x83),
-    dial_needle<kNight>(real("fRadioAltSetVar"), {1035, {0, 4}}, kRadarPivot, kRadarDial, kSelfLitAtNight),
-    dial_needle<kNight, kRadioHeight>(real("fRadioAltVar"), {1013, {11, 12}}, kRadarPivot, kRadarDial,
-                                      kSelfLitAtNight, 6),
+    LightRow{cell("bRadioAltLightVar"), 1014, {669, 364}, 0x83, kSelfLitAtNight},
+    needle_on(real("fRadioAltSetVar"), kAsRead, {1035, {0, 4}}, kRadarPivot, kRadarDial),
+    needle_on(real("fRadioAltVar"), kRadioHeight, {1013, {11, 12}}, kRadarPivot, kRadarDial, 6),
 };
 constexpr Point kRmiPivot = {842, 345};
 constexpr auto kRmi = std::tuple{
-    angle_needle<kNight>(real("fArk2HdgSmVar"), 1, {1019, {21, 21}}, {871, 322}, kDayHalf),
-    angle_needle<kNight>(real("fArk2HdgSmVar"), 1, {1020, {21, 21}}, {871, 322}, kLitHalf),
-    angle_needle<kNight>(real("fArk2HdgVar"), 1, {1017, {63, 63}}, kRmiPivot, kDayHalf),
-    angle_needle<kNight>(real("fArk2HdgVar"), 1, {1018, {63, 63}}, kRmiPivot, kLitHalf),
-    face_part<kNight>(1015, {770, 269}, 0x3),
-    lamp_part<kNight>(cell("bArk2OffVar"), 1023, {829, 317}, 0x3),
-    angle_needle<kNight>(real("fArk2Needle2Var"), 1, {1022, {9, 55}}, kRmiPivot, kSelfLitAtNight),
-    angle_needle<kNight>(real("fArk2Needle1Var"), 1, {1021, {4, 53}}, kRmiPivot, kSelfLitAtNight),
+    ShapedRow{.cell = real("fArk2HdgSmVar"), .shape = kAsRead, .day = {1019, {21, 21}}, .lit = {1020, {21, 21}},
+              .at = {871, 322}},
+    ShapedRow{.cell = real("fArk2HdgVar"), .shape = kAsRead, .day = {1017, {63, 63}}, .lit = {1018, {63, 63}},
+              .at = kRmiPivot},
+    LitFaceRow{1015, {770, 269}, 0x3},
+    LightRow{cell("bArk2OffVar"), 1023, {829, 317}, 0x3, kSelfLitAtNight},
+    hand("fArk2Needle2Var", 1, {1022, {9, 55}}, kRmiPivot),
+    hand("fArk2Needle1Var", 1, {1021, {4, 53}}, kRmiPivot),
 };
 constexpr Point kDualRmiPivot = {992, 347};
 constexpr auto kDualRmi = std::tuple{
-    angle_needle<kNight>(real("fArk1HdgVar"), 1, {1026, {52, 53}}, kDualRmiPivot, kSelfLitAtNight),
-    face_part<kNight>(1024, {929, 286}, 0x3),
-    angle_needle<kNight>(real("fArk1Needle2Var"), 1, {1028, {9, 46}}, kDualRmiPivot, kSelfLitAtNight),
-    angle_needle<kNight>(real("fArk1Needle1Var"), 1, {1027, {4, 44}}, kDualRmiPivot, kSelfLitAtNight),
+    hand("fArk1HdgVar", 1, {1026, {52, 53}}, kDualRmiPivot),
+    LitFaceRow{1024, {929, 286}, 0x3},
+    hand("fArk1Needle2Var", 1, {1028, {9, 46}}, kDualRmiPivot),
+    hand("fArk1Needle1Var", 1, {1027, {4, 44}}, kDualRmiPivot),
 };
 constexpr Point kClockPivot = {1120, 200};
 constexpr auto kChronometer = std::tuple{
-    angle_needle<kNight>(real("fClockArrowVar"), 1, {1029, {3, 14}}, {1104, 199}, kSelfLitAtNight),
-    angle_needle<kNight>(real("fClockHourVar"), 30, {1032, {7, 25}}, kClockPivot, kSelfLitAtNight),
-    angle_needle<kNight>(real("fClockMinuteVar"), 6, {1031, {3, 33}}, kClockPivot, kSelfLitAtNight),
-    angle_needle<kNight>(real("fClockSecondVar"), 6, {1030, {2, 33}}, kClockPivot, kSelfLitAtNight),
+    hand("fClockArrowVar", 1, {1029, {3, 14}}, {1104, 199}),
+    hand("fClockHourVar", 30, {1032, {7, 25}}, kClockPivot),
+    hand("fClockMinuteVar", 6, {1031, {3, 33}}, kClockPivot),
+    hand("fClockSecondVar", 6, {1030, {2, 33}}, kClockPivot),
 };
 
 // ------------------------------------------------------------------ gauge
 
 constinit auto g_instruments =
-    element_list<Chain<kAirspeed, G>, Chain<kTrueAirspeed, G>, Chain<kKnob, G>, Chain<kAltimeter, G>,
-                 Chain<kRadarAltimeter, G>, Chain<kRmi, G>, Chain<kDualRmi, G>, Chain<kChronometer, G>>();
+    element_list<Chain<kAirspeed, G, kNight>, Chain<kTrueAirspeed, G, kNight>, Chain<kKnob, G, kNight>,
+                 Chain<kAltimeter, G, kNight>, Chain<kRadarAltimeter, G, kNight>, Chain<kRmi, G, kNight>,
+                 Chain<kDualRmi, G, kNight>, Chain<kChronometer, G, kNight>>();
 constinit Column g_panel{g_instruments.data(), kv::static_image(1000, 0, 0, 0x3, G, nullptr),
                          kv::icon(1001, 0, 0, 1, 0x7, night_only_frame<kNight>, G)};
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "framework/controls/moving/drums.h"
+#include "framework/controls/moving/counters.h"
 #include "framework/controls/core/remainders.h"
 #include "framework/controls/core/shapes.h"
 #include "framework/controls/twins/twin_readings.h"
@@ -72,10 +72,13 @@ double floor_rule(double x, double m) {
 template <const Drum& C>
 void expect_drum_matches() {
     constexpr double M = C.modulus, P = C.place, S = C.shift;
+    struct Step {
+        constexpr kv::kit::Shape operator()() const { return kv::kit::stepping(C.modulus, C.place, C.shift); }
+    };
     for (double v : kInputs)
         for (double x : {v, v * M, -v * M, v * M + 0.5, std::nextafter(v * M, 0.0), std::nextafter(v * M, kInf)}) {
             EXPECT_EQ(bits(kv::kit::floor_remainder(x, M)), bits(floor_rule(x, M))) << x << " mod " << M;
-            EXPECT_EQ(bits(kv::kit::digit_position<C>(x)), bits(kv::kit::digit_of(x, M, P) + S))
+            EXPECT_EQ(bits(kv::kit::shaped_fixed<Step>(x)), bits(kv::kit::digit_of(x, M, P) + S))
                 << x << " mod " << M << " at " << P;
         }
 }

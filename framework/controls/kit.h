@@ -11,12 +11,10 @@
 //   twins/        the virtual cockpit's families (namespace kit::twins)
 #pragma once
 
-#include "framework/controls/moving/angles.h"
 #include "framework/controls/areas/buttons.h"
 #include "framework/controls/core/cells.h"
 #include "framework/controls/instruments/chains.h"
 #include "framework/controls/moving/counters.h"
-#include "framework/controls/moving/drums.h"
 #include "framework/controls/pictures/gear.h"
 #include "framework/controls/pictures/icons.h"
 #include "framework/controls/areas/knobs.h"

@@ -2,7 +2,7 @@
 // tooltip parent that also holds the knob's two halves. Each delivery to a half
 // (the click and every repeat while held) pulses that half's request cell and
 // turns the angle one step that way, kept in 0 <= angle < 360. The pictures
-// are needles reading `angle(i)` (angles.h).
+// are needles reading `angle(i)` (a ShapedRow's `held`, shaped_needles.h).
 #pragma once
 
 #include "framework/controls/pictures/positions.h"

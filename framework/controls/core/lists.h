@@ -12,6 +12,7 @@
 
 #include "framework/bound.h"
 #include "framework/module_entry.h"
+#include "framework/shared_cell.h"
 
 namespace kv::kit {
 

@@ -42,6 +42,13 @@ constexpr Shape clamped(double lo, double hi) { return {.lo = lo, .hi = hi}; }
 constexpr Shape digit(double unit, bool top = false) {
     return {.mod = top ? 0 : unit * 10, .scale = 1 / unit, .floored = true};
 }
+// Drums by the floor rule: turning with the remainder mod m (between
+// digits), or stepping by the digit at `place` of that remainder, plus
+// `shift` (a strip holding cells before its 0).
+constexpr Shape turning(double m) { return {.mod = m, .floor_mod = true}; }
+constexpr Shape stepping(double m, double place, double shift = 0) {
+    return {.mod = m, .floor_mod = true, .scale = place, .truncated = true, .offset = shift};
+}
 
 // The shaped value, finite. A cell value that is not a finite number shows
 // as 0 (and is shaped as 0: a clamp to 1 .. 2 shows it as 1).
@@ -92,7 +99,14 @@ template <class Get>
     if constexpr (S.mod != 0) v = S.floor_mod ? floor_remainder(v, S.mod) : remainder_of(v, S.mod);
     if constexpr (S.scale != 1) v *= S.scale;
     if constexpr (S.floored) v = std::floor(v);
-    if constexpr (S.truncated) v = truncate_to_int(v);
+    if constexpr (S.truncated) {
+        // A floor-rule remainder times a positive scale lies in 0 ... mod *
+        // scale: inside the integer range there, it needs no guard.
+        if constexpr (S.mod != 0 && S.floor_mod && S.scale > 0 && S.mod * S.scale < 2147483647.0)
+            v = truncate_in_range(v);
+        else
+            v = truncate_to_int(v);
+    }
     if constexpr (S.post != 1) v *= S.post;
     v = v + S.offset;  // also for an offset of 0: -0 reads +0 as before
     if constexpr (S.symbol) v = v >= 1 ? v + 2 : (x < 0 ? 1 : 0);

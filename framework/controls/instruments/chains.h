@@ -1,168 +1,129 @@
-// Chains: an instrument drawn as a column of elements, each the only child of
-// the one before (a card, its bezel, its pointers, ...). One part a row, of
-// any element kind; the chain fills in the child links and the needles' dial
-// tables. The chain's head goes into its parent's child list.
+// Chains: the one way to nest an instrument. An instrument is a column of
+// elements, each the child of the one before (a card, its bezel, its
+// pointers, ...), the last carrying a tail list where one is needed (its
+// row's `below`, set with `carrying(row, list)`; the list a family list from
+// `element_list`, whose heads may be chains themselves).
+//
+// One row a link, of the families below; each row is drawn as its family
+// draws it, so a day/lit pair is its day needle with the lit twin as its only
+// child, and the next link hangs under the lit twin. `single(row)` draws a
+// needle or moving-image row as one picture with the row's own flags and
+// look. The chain fills in the child links; the rows' callbacks are their
+// families' own, one per row.
 //
 //   constexpr auto kClock = std::tuple{
-//       angle_needle<kNight>(real("fClockHourVar"), 30, {1032, {7, 25}}, {1120, 200}, kSelfLitAtNight),
-//       angle_needle<kNight>(real("fClockMinuteVar"), 6, {1031, {3, 33}}, {1120, 200}, kSelfLitAtNight),
+//       single(ShapedRow{.cell = real("fClockHourVar"), .shape = {.scale = 30}, .day = {1032, {7, 25}},
+//                        .at = {1120, 200}}),
+//       single(ShapedRow{.cell = real("fClockMinuteVar"), .shape = {.scale = 6}, .day = {1031, {3, 33}},
+//                        .at = {1120, 200}}),
 //   };
-//   using Clock = Chain<kClock, &g_main>;
+//   using Clock = Chain<kClock, &g_main, kNight>;
 #pragma once
 
+#include <array>
 #include <tuple>
 #include <type_traits>
 
-#include "framework/controls/pictures/icons.h"
 #include "framework/controls/core/lighting.h"
 #include "framework/controls/core/lists.h"
-#include "framework/controls/moving/needles.h"
-#include "framework/controls/core/shapes.h"
+#include "framework/controls/moving/moving_images.h"
+#include "framework/controls/moving/shaped_needles.h"
+#include "framework/controls/moving/sliders.h"
+#include "framework/controls/moving/sprites.h"
+#include "framework/controls/pictures/lit_rules.h"
 
 namespace kv::kit {
 
-// One element of a chain: its record (without children or value callback),
-// the data its callback reads, and for a needle on a dial the dial's points.
-// `Kind` says what the part shows: Kind::body<D>(e) is its value for data D,
-// for Kind::kLighting; the chain gives each part a callback of its own, with
-// the part's data as D (constants, where the body can test them when
-// compiling).
-template <class Record, class Data, class K>
-struct Part {
-    using Kind = K;
-    Record record;
-    Data data;
-    Dial dial{};
+// A row drawn as one picture with its own look, not as a day/lit pair.
+template <class Row>
+struct Single {
+    Row row;
+};
+template <class Row>
+constexpr Single<Row> single(Row row) {
+    return {row};
+}
+
+constexpr auto row_of(const auto& part) {
+    if constexpr (requires { part.row; }) return part.row;
+    else return part;
+}
+
+// The family that draws a link of each row kind.
+template <class Part>
+struct LinkFamily;
+template <>
+struct LinkFamily<ShapedRow> {
+    template <const auto& R, GaugeHeader* G, const Lighting& L>
+    using type = ShapedNeedles<R, G, L, true>;
+};
+template <>
+struct LinkFamily<Single<ShapedRow>> {
+    template <const auto& R, GaugeHeader* G, const Lighting& L>
+    using type = ShapedNeedles<R, G, L, false>;
+};
+template <>
+struct LinkFamily<MovingRow> {
+    template <const auto& R, GaugeHeader* G, const Lighting& L>
+    using type = MovingImages<R, G, L, true>;
+};
+template <>
+struct LinkFamily<Single<MovingRow>> {
+    template <const auto& R, GaugeHeader* G, const Lighting& L>
+    using type = MovingImages<R, G, L, false>;
+};
+template <>
+struct LinkFamily<SpriteRow> {
+    template <const auto& R, GaugeHeader* G, const Lighting& L>
+    using type = Sprites<R, G, L, true>;
+};
+template <>
+struct LinkFamily<SliderRow> {
+    template <const auto& R, GaugeHeader* G, const Lighting& L>
+    using type = DisplaySliders<R, G, L, true>;
+};
+template <>
+struct LinkFamily<LightRow> {  // a single light with its own look
+    template <const auto& R, GaugeHeader* G, const Lighting& L>
+    using type = WarningLights<R, G, L, false>;
+};
+template <>
+struct LinkFamily<LitFaceRow> {
+    template <const auto& R, GaugeHeader* G, const Lighting& L>
+    using type = LitFaces<R, G, L>;
 };
 
-// The image flags of a picture that follows a look: 0x87 for the lit half of
-// a pair, 0x83 otherwise.
-constexpr uint32_t flags_of(Look look) { return look.by_day ? 0x87u : 0x83u; }
-
-// Part I's value callback: its kind's body with the part's data as constants,
-// run once the lighting cell and the cells the data name (data.cells(), where
-// it has any) are connected.
-template <const auto& Parts, size_t I>
-struct PartCallback {
-    using P = std::remove_cvref_t<decltype(std::get<I>(Parts))>;
-    using Kind = typename P::Kind;
-    static constexpr auto d = std::get<I>(Parts).data;
-    [[gnu::always_inline]] static double run(ElementHeader* e) { return Kind::template body<d>(e); }
-    static double KV_CALL callback(ElementHeader* e) {
-        if constexpr (requires { d.cells(); })
-            return [e]<size_t... C>(std::index_sequence<C...>) {
-                return connected_or_cold<PartCallback>(e, Kind::kLighting.cell, d.cells()[C]...);
-            }(std::make_index_sequence<d.cells().size()>{});
-        else
-            return connected_or_cold<PartCallback>(e, Kind::kLighting.cell);
-    }
-};
-
-// Where a record kind takes its value callback.
-constexpr void set_value_callback(NeedleElement& r, ElementValueCallback c) { r.callback = c; }
-constexpr void set_value_callback(IconElement& r, ElementValueCallback c) { r.callback = c; }
-constexpr void set_value_callback(MovingImageElement& r, ElementValueCallback c) { r.y_callback = c; }
-
-template <const auto& Parts, GaugeHeader* G, size_t I>
+// Link I of a chain: its row, carrying link I + 1 (the last link keeps its
+// own `below`), drawn by its family.
+template <const auto& Parts, GaugeHeader* G, const Lighting& L, size_t I>
 struct ChainLink {
-    using Tuple = std::remove_cvref_t<decltype(Parts)>;
-    static constexpr size_t N = std::tuple_size_v<Tuple>;
-    static constexpr const auto& part = std::get<I>(Parts);
-    using P = std::remove_cvref_t<decltype(part)>;
-    using Record = decltype(P::record);
-    using Data = decltype(P::data);
+    static constexpr size_t N = std::tuple_size_v<std::remove_cvref_t<decltype(Parts)>>;
+    using Part = std::remove_cvref_t<decltype(std::get<I>(Parts))>;
 
     static constexpr ElementHeader* next_head() {
-        if constexpr (I + 1 < N) return ChainLink<Parts, G, I + 1>::head();
+        if constexpr (I + 1 < N) return ChainLink<Parts, G, L, I + 1>::head();
         else return nullptr;
     }
-    static constinit inline std::array<NonlinearityPoint, 15> table = points_of(part.dial);
     static constinit inline std::array<ElementHeader*, 2> next = {next_head(), nullptr};
-    static constinit inline Bound<Record, Data> record = [] {
-        Bound<Record, Data> b{part.record, part.data};
-        set_value_callback(b.record, &PartCallback<Parts, I>::callback);
-        b.record.header.gauge = G;
-        if constexpr (I + 1 < N) b.record.header.children = next.data();
-        if constexpr (std::is_same_v<Record, NeedleElement>) {
-            if (part.dial.count > 0) {
-                b.record.table = table.data();
-                b.record.table_entries = part.dial.count;
-            }
-        }
-        return b;
+    static constexpr auto rows = [] {
+        auto r = row_of(std::get<I>(Parts));
+        if constexpr (I + 1 < N) r.below = next.data();
+        return std::array{r};
     }();
-    static constexpr ElementHeader* head() { return &record.record.header; }
+    using Family = typename LinkFamily<Part>::template type<rows, G, L>;
+    static constexpr ElementHeader* head() { return Family::elements()[0]; }
 };
 
-// A chain of parts (a std::tuple of Part values, drawn in order, each lying
-// over the one before).
-template <const auto& Parts, GaugeHeader* G>
+// A chain of rows (a std::tuple, drawn in order, each lying over the one
+// before). Its head goes into its parent's child list.
+template <const auto& Parts, GaugeHeader* G, const Lighting& L>
 struct Chain {
-    static constexpr std::array<ElementHeader*, 1> elements() { return {ChainLink<Parts, G, 0>::head()}; }
+    static constexpr std::array<ElementHeader*, 1> elements() { return {ChainLink<Parts, G, L, 0>::head()}; }
     static constexpr std::array<MouseRect, 0> tooltips() { return {}; }
     static constexpr std::array<MouseRect, 0> areas() { return {}; }
-    // The element of part I, for tools and tests.
+    // The head element of link I, for tools and tests.
     template <size_t I>
-    static constexpr ElementHeader* element() { return ChainLink<Parts, G, I>::head(); }
+    static constexpr ElementHeader* element() { return ChainLink<Parts, G, L, I>::head(); }
 };
-
-// ------------------------------------------------------------------- parts
-
-// A part's needle record: its art turning about `pivot`, flags by its look.
-constexpr NeedleElement part_needle(NeedleArt art, Point pivot, Look look, int32_t turn = 0) {
-    return needle(art.bitmap, pivot.x, pivot.y, art.pivot.x, art.pivot.y, flags_of(look), nullptr, nullptr, nullptr,
-                  0, turn);
-}
-
-// A needle on a dial showing a double cell through a shape; `turn` is its
-// turn limit.
-template <const Shape& S>
-struct ShapeRef {
-    constexpr Shape operator()() const { return S; }
-};
-template <const Lighting& L, const Shape& S>
-struct ReadValue {
-    static constexpr const Lighting& kLighting = L;
-    template <const ScaledData& D>
-    [[gnu::always_inline]] static double body(ElementHeader* e) {
-        apply_look(e, D.look, is_night<L>());
-        return shaped_fixed<ShapeRef<S>>(D.cell->get());
-    }
-};
-template <const Lighting& L, const Shape& S = kAsRead>
-constexpr Part<NeedleElement, ScaledData, ReadValue<L, S>> dial_needle(RealCell* cell, NeedleArt art, Point pivot,
-                                                                      const Dial& dial, Look look, int32_t turn = 0) {
-    return {part_needle(art, pivot, look, turn), {cell, 1.0, look}, dial};
-}
-
-// An icon of one cell: one frame while the cell is non-zero, drawn self-lit
-// at night; `flags` its image flags.
-template <const Lighting& L>
-struct LitLamp {
-    static constexpr const Lighting& kLighting = L;
-    template <const CellRef& D>
-    [[gnu::always_inline]] static double body(ElementHeader* e) {
-        apply_look(e, kSelfLitAtNight, is_night<L>());
-        return D.cell->get() != 0 ? 0.0 : -1.0;
-    }
-};
-template <const Lighting& L>
-constexpr Part<IconElement, CellRef, LitLamp<L>> lamp_part(IntCell* cell, uint32_t bitmap, Point at, uint32_t flags) {
-    return {icon(bitmap, at.x, at.y, 1, flags, nullptr, nullptr), {cell}};
-}
-
-// A face of two frames, day and night, drawn self-lit at night.
-template <const Lighting& L>
-struct DayNightFace {
-    static constexpr const Lighting& kLighting = L;
-    template <const int32_t&>
-    [[gnu::always_inline]] static double body(ElementHeader* e) {
-        return day_night_body<L>(e);
-    }
-};
-template <const Lighting& L>
-constexpr Part<IconElement, int32_t, DayNightFace<L>> face_part(uint32_t bitmap, Point at, uint32_t flags) {
-    return {icon(bitmap, at.x, at.y, 2, flags, nullptr, nullptr), 0};
-}
 
 }  // namespace kv::kit

@@ -141,7 +141,13 @@ struct RadarAltimeters {
 inline constexpr Shape kAltitudeHundreds = {.lo = 0, .mod = 1000, .scale = 0.01};
 inline constexpr Shape kAltitudeThousands = {.lo = 0, .mod = 10000, .scale = 0.001, .floored = true};
 inline constexpr Shape kAltitudeSymbol = {.lo = 0, .scale = 0.0001, .floored = true, .symbol = true};
-inline constexpr Shape kAltitudePointer = {.mod = 1000, .floor_mod = true, .scale = 0.36, .offset = -90};
+// The altimeter pointer, one turn per 1000 feet by the floor rule; `offset`
+// turns it to where its bitmap points (-90 for a bitmap drawn pointing
+// right).
+constexpr Shape altimeter_pointer(double offset) {
+    return {.mod = 1000, .floor_mod = true, .scale = 0.36, .offset = offset};
+}
+inline constexpr Shape kAltitudePointer = altimeter_pointer(-90);
 // The pressure as a tooltip shows it: whole hundredths, in inHg.
 inline constexpr Shape kPressureInHg = {.floored = true, .post = 0.01};
 // Airspeed: the short needle covers 0 to 600 knots, the long one turns once

@@ -8,13 +8,17 @@
 
 namespace kv::kit {
 
-// One axis: its range and what places the picture on it.
+// One axis: its range and what places the picture on it; an axis that is
+// `still` has no callback (the host keeps the picture at the range's start).
 struct Axis {
     double start = 0, end = 0;
     Source value = {};
+    bool still = false;
 };
 // An axis that does not move: range 0 to 0, value -1.
 inline constexpr Axis kFixedAxis = {0, 0, {nullptr, {}, -1}};
+// An axis without a callback, range 0 to 0.
+inline constexpr Axis kStillAxis = {0, 0, {}, true};
 
 struct MovingData {
     Source x, y;
@@ -90,8 +94,8 @@ struct MovingImages : TwinRecords<Paired, R, MovingImages<R, G, L, Paired>, Boun
                                  : row_callback<std::size(R)>([](auto k) { return &Y<k, Half::kSingle>::callback; }, i);
     }
     static constexpr Record make(const MovingRow& r, size_t i, Half h, ElementHeader** children) {
-        return {moving_image(h == Half::kLit ? r.lit : r.day, r.at, flags_of(h, r.flags), r.x, r.y, x_of(i), y_of(i, h),
-                             G, children),
+        return {moving_image(h == Half::kLit ? r.lit : r.day, r.at, flags_of(h, r.flags), r.x, r.y,
+                             r.x.still ? nullptr : x_of(i), y_of(i, h), G, children),
                 {r.x.value, r.y.value, look_of(h, r.look)}};
     }
 };

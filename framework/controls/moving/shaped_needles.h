@@ -1,5 +1,7 @@
 // Needles whose value is a double cell through a Shape: instrument pointers
-// on a dial table, needles whose value is their angle, step-knob faces.
+// on a dial table, needles whose value is their angle (a card, a clock hand:
+// a cell times a scale), step-knob faces, and knob pictures showing an angle
+// the module keeps.
 // Rows are day/lit pairs or single pictures with their own look.
 #pragma once
 
@@ -56,12 +58,16 @@ struct ShapedRowNeedle {
     static constexpr bool kGated = r.gate != nullptr || r.band.cell != nullptr;
     [[gnu::always_inline]] static void look(ElementHeader* e) { apply_look(e, kLook, is_night<L>()); }
     [[gnu::always_inline]] static double value(ElementHeader*) {
-        if constexpr (r.int_cell != nullptr) return shaped_fixed<RowShape>(r.int_cell->get());
+        if constexpr (r.held != nullptr) return *r.held;  // the module's own angle: finite
+        else if constexpr (r.int_cell != nullptr) return shaped_fixed<RowShape>(r.int_cell->get());
         else if constexpr (r.cell != nullptr) return shaped_fixed<RowShape>(r.cell->get());
         else return 0.0;  // no cell: the constant 0
     }
     [[gnu::always_inline]] static bool short_value(ElementHeader*, double& v) {
-        if constexpr (r.int_cell != nullptr) return shaped_short<RowShape>(r.int_cell->get(), v);
+        if constexpr (r.held != nullptr) {
+            v = *r.held;
+            return true;
+        } else if constexpr (r.int_cell != nullptr) return shaped_short<RowShape>(r.int_cell->get(), v);
         else if constexpr (r.cell != nullptr) return shaped_short<RowShape>(r.cell->get(), v);
         else {
             v = 0.0;  // no cell: the constant 0
@@ -105,6 +111,7 @@ struct ShapedRow {
     ElementHeader** below = nullptr;
     Band band = {};
     IntCell* int_cell = nullptr;  // the value's cell where it is an integer cell
+    const double* held = nullptr;  // or an angle the module keeps (a turn knob's picture, TurnKnobs::angle)
 };
 
 template <const auto& R, GaugeHeader* G, const Lighting& L, bool Paired = true>
