@@ -31,14 +31,14 @@ struct PairGauge {
     static constexpr Lighting kNight = {Cells::cell("iNightVar"), kAboveZero};
     static constexpr std::array<EnginePair, 1> kPairs = {{{Left, Right, {0, 0}}}};
     static constexpr auto kCounterRows = counter_rows<Cells>(kPairs);
-    static constexpr auto kDialRows = dial_rows<Cells>(kPairs);
 
     static constexpr auto kMouse = no_areas();
     using Digits = Counters<kCounterRows, G, kDigits>;
     static constinit inline auto counters = element_list<Digits>();
     static constinit inline Column faces{counters.data(), kv::static_image(1019, 0, 0, 0x83, G, nullptr),
                                          kv::icon(1020, 0, 0, 1, 0x87, night_only_frame<kNight>, G)};
-    using Dials = OffDials<kDialRows, G, kPointer, faces>;
+    static constexpr auto kDialRows = dial_rows<Cells>(kPairs, faces.list);
+    using Dials = Chain<kDialRows, G, kNight>;
     static constinit inline auto dials = element_list<Dials>();
     static constinit inline Column backdrop{dials.data(), kv::static_image(1018, 0, 0, 0x3, G, nullptr)};
     static constexpr auto& root = backdrop.list;
@@ -57,14 +57,14 @@ struct PanelGauge {
     static constexpr Lighting kNight = {Cells::cell("iNightVar"), kAboveZero};
     static constexpr std::array<EnginePair, 2> kPairs = {{{1, 2, Offset12}, {3, 4, Offset34}}};
     static constexpr auto kCounterRows = counter_rows<Cells>(kPairs);
-    static constexpr auto kDialRows = dial_rows<Cells>(kPairs);
 
     static constexpr auto kMouse = no_areas();
     using Digits = Counters<kCounterRows, G, kDigits>;
     static constinit inline auto counters = element_list<Digits>();
     static_assert(counters.size() - 1 <= 120, "a child list holds at most 120 elements");
     static constinit inline Column lit_art{counters.data(), kv::icon(Bitmap, 0, 0, 3, 0x87, level_frame<kNight, 2>, G)};
-    using Dials = OffDials<kDialRows, G, kPointer, lit_art>;
+    static constexpr auto kDialRows = dial_rows<Cells>(kPairs, lit_art.list);
+    using Dials = Chain<kDialRows, G, kNight>;
     static constinit inline auto dials = element_list<Dials>();
     static constinit inline Column background{dials.data(), kv::static_image(Bitmap, 0, 0, 0x2, G, nullptr)};
     static constexpr auto& root = background.list;

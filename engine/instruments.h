@@ -155,20 +155,22 @@ constexpr auto counter_rows(const std::array<EnginePair, Pairs>& pairs) {
 }
 
 // The dials in drawing order: per pair torque, torque, engine speed, engine
-// speed, TIT, TIT, the left column first in each.
+// speed, TIT, TIT, the left column first in each; the last carries `tail`.
+// A panel chains them, each under the one before.
 template <class Cells, size_t Pairs>
-constexpr auto dial_rows(const std::array<EnginePair, Pairs>& pairs) {
-    return per_engine<OffDialRow>(pairs, kDialPlaces, Order::kColumnsInner,
+constexpr auto dial_rows(const std::array<EnginePair, Pairs>& pairs, ElementHeader** tail) {
+    const auto rows = per_engine<OffDialRow>(pairs, kDialPlaces, Order::kColumnsInner,
                                   [](const DialPlace& d, int column, int engine, Point offset) {
                                       const EngineCell name(d.cell, engine);
                                       const Point pivot = moved(d.pivot[column], offset);
-                                      OffDialRow row{Cells::real(name.view()), pivot, {}};
+                                      OffDialRow row{Cells::real(name.view()), pivot, {}, kPointer};
                                       for (uint32_t k = 0; k < 7; ++k)
                                           row.dial.points[k] = {pivot.x + d.offsets[column][k].x,
                                                                 pivot.y + d.offsets[column][k].y, d.values[k]};
                                       row.dial.count = 7;
                                       return row;
                                   });
+    return ending_in(rows, tail);
 }
 
 }  // namespace kvengine

@@ -44,9 +44,9 @@ constexpr bool whole_divisor(double m) {
 // The floor is taken by truncation (one down for a negative fraction) where
 // the quotient lies within the integer range, by std::floor elsewhere: the
 // same number, without the library call. Meant for a divisor that is a
-// constant where it is inlined.
-[[gnu::always_inline]] inline double floor_remainder(double x, double m) {
-    const double v = finite_or_zero(x);
+// constant where it is inlined; floor_remainder_of_finite is the same for a
+// value known to be finite.
+[[gnu::always_inline]] inline double floor_remainder_of_finite(double v, double m) {
     const double y = v / m;
     double whole;
     if (y > -2147483648.0 && y < 2147483648.0) [[likely]] {
@@ -57,6 +57,9 @@ constexpr bool whole_divisor(double m) {
     }
     const double r = v - whole * m;
     return r <= 0.0 ? 0.0 : (r > m ? m : r);
+}
+[[gnu::always_inline]] inline double floor_remainder(double x, double m) {
+    return floor_remainder_of_finite(finite_or_zero(x), m);
 }
 
 }  // namespace kv::kit

@@ -69,9 +69,29 @@ inline double shaped(double in, const Shape& s) {
 // order, the steps that would leave the value as it is left out.
 template <class Get>
 [[gnu::always_inline]] inline double shaped_finite(double x);
+// A shape that only scales: NaN, an infinity and a product beyond the double
+// range all give 0 by one test at the end (and -0 reads +0), as the whole
+// form gives.
+constexpr bool scales_only(const Shape& s) {
+    return s.lo == -kHuge && s.hi == kHuge && s.mod == 0 && !s.floored && !s.truncated && s.post == 1 &&
+           s.offset == 0 && !s.symbol && s.scale != 1;
+}
 template <class Get>
 inline double shaped_fixed(double in) {
-    return shaped_finite<Get>(finite_or_zero(in));
+    constexpr Shape S = Get{}();
+    if constexpr (scales_only(S)) return finite_or_zero(in * S.scale + 0.0);
+    else return shaped_finite<Get>(finite_or_zero(in));
+}
+// Whether a shape's result is finite for every finite input: a remainder or
+// a clamp at both ends bounds the value, and the steps after it keep it far
+// inside the double range.
+constexpr double magnitude(double v) { return v < 0 ? -v : v; }
+constexpr bool bounded(const Shape& s) {
+    const double b = s.mod != 0                          ? magnitude(s.mod)
+                     : (s.lo != -kHuge && s.hi != kHuge) ? (magnitude(s.lo) > magnitude(s.hi) ? magnitude(s.lo)
+                                                                                             : magnitude(s.hi))
+                                                         : kHuge;
+    return b < 1e100 && magnitude(s.scale) < 1e100 && magnitude(s.post) < 1e100 && magnitude(s.offset) < 1e100;
 }
 // shaped_fixed's short path: false for a value that is not a finite number,
 // which its caller's whole form shapes as 0 (a caller can then leave for a
@@ -96,7 +116,7 @@ template <class Get>
     if constexpr (S.lo != -kHuge && S.hi != kHuge) v = x < S.lo ? S.lo : (x > S.hi ? S.hi : x);
     else if constexpr (S.lo != -kHuge) v = x < S.lo ? S.lo : x;
     else if constexpr (S.hi != kHuge) v = x > S.hi ? S.hi : x;
-    if constexpr (S.mod != 0) v = S.floor_mod ? floor_remainder(v, S.mod) : remainder_of(v, S.mod);
+    if constexpr (S.mod != 0) v = S.floor_mod ? floor_remainder_of_finite(v, S.mod) : remainder_of(v, S.mod);
     if constexpr (S.scale != 1) v *= S.scale;
     if constexpr (S.floored) v = std::floor(v);
     if constexpr (S.truncated) {
@@ -112,6 +132,8 @@ template <class Get>
     if constexpr (S.symbol) v = v >= 1 ? v + 2 : (x < 0 ? 1 : 0);
     if constexpr (S.mod == 0 && S.scale == 1 && !S.floored && S.post == 1 && S.offset == 0 && !S.symbol)
         return v;  // a finite value, clamped or truncated at most: finite
+    else if constexpr (bounded(S))
+        return v;  // a bounded value through finite steps: finite
     else
         return finite_or_zero(v);
 }

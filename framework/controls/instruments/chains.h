@@ -26,6 +26,7 @@
 
 #include "framework/controls/core/lighting.h"
 #include "framework/controls/core/lists.h"
+#include "framework/controls/instruments/off_dials.h"
 #include "framework/controls/moving/moving_images.h"
 #include "framework/controls/moving/shaped_needles.h"
 #include "framework/controls/moving/sliders.h"
@@ -93,6 +94,20 @@ struct LinkFamily<LitFaceRow> {
     using type = LitFaces<R, G, L>;
 };
 
+template <>
+struct LinkFamily<OffDialRow> {
+    template <const auto& R, GaugeHeader* G, const Lighting& L>
+    using type = OffDials<R, G, L>;
+};
+
+// Rows of one kind as a chain's parts (a std::array), the last carrying
+// `tail`.
+template <class Row, size_t N>
+constexpr std::array<Row, N> ending_in(std::array<Row, N> rows, ElementHeader** tail) {
+    rows[N - 1].below = tail;
+    return rows;
+}
+
 // Link I of a chain: its row, carrying link I + 1 (the last link keeps its
 // own `below`), drawn by its family.
 template <const auto& Parts, GaugeHeader* G, const Lighting& L, size_t I>
@@ -114,8 +129,8 @@ struct ChainLink {
     static constexpr ElementHeader* head() { return Family::elements()[0]; }
 };
 
-// A chain of rows (a std::tuple, drawn in order, each lying over the one
-// before). Its head goes into its parent's child list.
+// A chain of rows (a std::tuple, or a std::array of rows of one kind, drawn in
+// order, each lying over the one before). Its head goes into its parent's child list.
 template <const auto& Parts, GaugeHeader* G, const Lighting& L>
 struct Chain {
     static constexpr std::array<ElementHeader*, 1> elements() { return {ChainLink<Parts, G, L, 0>::head()}; }

@@ -123,12 +123,6 @@ struct LightData {
     IntCell* cell;
     Look look;
 };
-template <const Lighting& L>
-double KV_CALL light_frame(ElementHeader* e) {
-    const LightData& d = icon_data<LightData>(e);
-    if (d.look.bit) apply_look(e, d.look, is_night<L>());
-    return d.cell && d.cell->get() != 0 ? 0.0 : -1.0;
-}
 struct LightRow {
     IntCell* cell;
     uint32_t bitmap;
@@ -139,11 +133,32 @@ struct LightRow {
     uint32_t lit = 0;  // the lit twin of a pair
     uint32_t day_flags = 0x83, lit_flags = 0x87;  // the halves of a pair
 };
+// The frame of one row known when compiling (R[I]) and one half of it: its
+// cell and look are constants.
+template <const auto& R, size_t I, const Lighting& L, Half H>
+struct LightRowFrame {
+    static constexpr const LightRow& r = R[I];
+    static constexpr Look kLook = look_of(H, r.look);
+    [[gnu::always_inline]] static double run(ElementHeader* e) {
+        if constexpr (kLook.bit != 0) apply_look(e, kLook, is_night<L>());
+        if constexpr (r.cell == nullptr) return -1.0;
+        else return r.cell->get() != 0 ? 0.0 : -1.0;
+    }
+    static double KV_CALL callback(ElementHeader* e) {
+        return connected_or_cold<LightRowFrame>(e, kLook.bit != 0 ? L.cell : nullptr, r.cell);
+    }
+};
 template <const auto& R, GaugeHeader* G, const Lighting& L, bool Paired = false>
 struct WarningLights : TwinRecords<Paired, R, WarningLights<R, G, L, Paired>, Bound<IconElement, LightData>> {
-    static constexpr Bound<IconElement, LightData> make(const LightRow& r, size_t, Half h, ElementHeader** children) {
+    static constexpr ElementValueCallback frame_of(size_t i, Half h) {
+        constexpr size_t N = std::size(R);
+        return h == Half::kDay   ? row_callback<N>([](auto k) { return &LightRowFrame<R, k, L, Half::kDay>::callback; }, i)
+               : h == Half::kLit ? row_callback<N>([](auto k) { return &LightRowFrame<R, k, L, Half::kLit>::callback; }, i)
+                                 : row_callback<N>([](auto k) { return &LightRowFrame<R, k, L, Half::kSingle>::callback; }, i);
+    }
+    static constexpr Bound<IconElement, LightData> make(const LightRow& r, size_t i, Half h, ElementHeader** children) {
         return {icon(h == Half::kLit ? r.lit : r.bitmap, r.at.x, r.at.y, 1,
-                     flags_of(h, r.flags, r.day_flags, r.lit_flags), light_frame<L>, G, children),
+                     flags_of(h, r.flags, r.day_flags, r.lit_flags), frame_of(i, h), G, children),
                 {r.cell, look_of(h, r.look)}};
     }
 };
