@@ -409,8 +409,9 @@ constexpr auto kMouse = mouse_list(tooltips<Tips>(), areas<TrimMode, KnobSteps, 
                                                            SwitchesAndLamp>());
 
 // The background, the lit overlay over it, the instruments over that.
-constinit Column g_panel{g_subtrees.data(), kv::static_image(1000, 0, 0, 0x3, &g_main, nullptr),
-                         level_overlay<kNight, 2>(1001, &g_main, nullptr)};
+constexpr auto kPanel = std::tuple{drawn(kv::static_image(1000, 0, 0, 0x3, &g_main, nullptr)),
+                                   drawn(level_overlay<kNight, 2>(1001, &g_main, g_subtrees.data()))};
+using Panel = Chain<kPanel, &g_main>;
 
 // Windows 10030, 10031, 10032, 11000 and the flight officer's companion close
 // when this panel opens; its own companion, 11005, opens with it.
@@ -422,7 +423,7 @@ constexpr kv::GaugeCallback kServices =
 
 }  // namespace
 
-GaugeHeader g_main = kv::gauge_header("Main", g_panel.list, 1600, kMouse.data(), kServices);
+GaugeHeader g_main = kv::gauge_header("Main", Panel::list(), 1600, kMouse.data(), kServices);
 
 }  // namespace kvleft
 

@@ -35,13 +35,15 @@ struct PairGauge {
     static constexpr auto kMouse = no_areas();
     using Digits = Counters<kCounterRows, G, kDigits>;
     static constinit inline auto counters = element_list<Digits>();
-    static constinit inline Column faces{counters.data(), kv::static_image(1019, 0, 0, 0x83, G, nullptr),
-                                         kv::icon(1020, 0, 0, 1, 0x87, night_only_frame<kNight>, G)};
-    static constexpr auto kDialRows = dial_rows<Cells>(kPairs, faces.list);
+    static constexpr auto kFaces = std::tuple{
+        drawn(kv::static_image(1019, 0, 0, 0x83, G, nullptr)),
+        drawn(kv::icon(1020, 0, 0, 1, 0x87, night_only_frame<kNight>, G, counters.data())),
+    };
+    static constexpr auto kDialRows = dial_rows<Cells>(kPairs, Chain<kFaces, G>::list());
     using Dials = Chain<kDialRows, G, kNight>;
     static constinit inline auto dials = element_list<Dials>();
-    static constinit inline Column backdrop{dials.data(), kv::static_image(1018, 0, 0, 0x3, G, nullptr)};
-    static constexpr auto& root = backdrop.list;
+    static constexpr auto kBackdrop = std::tuple{drawn(kv::static_image(1018, 0, 0, 0x3, G, dials.data()))};
+    static constexpr ElementHeader** root = Chain<kBackdrop, G>::list();
 
     // Services 0, 14, 16 and 17 connect the cells, the first time only.
     static constexpr kv::GaugeCallback callback =
@@ -62,12 +64,13 @@ struct PanelGauge {
     using Digits = Counters<kCounterRows, G, kDigits>;
     static constinit inline auto counters = element_list<Digits>();
     static_assert(counters.size() - 1 <= 120, "a child list holds at most 120 elements");
-    static constinit inline Column lit_art{counters.data(), kv::icon(Bitmap, 0, 0, 3, 0x87, level_frame<kNight, 2>, G)};
-    static constexpr auto kDialRows = dial_rows<Cells>(kPairs, lit_art.list);
+    static constexpr auto kLitArt =
+        std::tuple{drawn(kv::icon(Bitmap, 0, 0, 3, 0x87, level_frame<kNight, 2>, G, counters.data()))};
+    static constexpr auto kDialRows = dial_rows<Cells>(kPairs, Chain<kLitArt, G>::list());
     using Dials = Chain<kDialRows, G, kNight>;
     static constinit inline auto dials = element_list<Dials>();
-    static constinit inline Column background{dials.data(), kv::static_image(Bitmap, 0, 0, 0x2, G, nullptr)};
-    static constexpr auto& root = background.list;
+    static constexpr auto kBackground = std::tuple{drawn(kv::static_image(Bitmap, 0, 0, 0x2, G, dials.data()))};
+    static constexpr ElementHeader** root = Chain<kBackground, G>::list();
 
     static constinit inline RedrawCountdown countdown;
     // Service 14 connects every time and takes the current level as the last

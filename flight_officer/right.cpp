@@ -53,25 +53,21 @@ using Selector = ShapedNeedles<kSelectorFirst, &g_main, kNight, false>;
 // ------------------------------------------------------ landing gear panel
 
 // The nose light carries the ring (at its place for bRingPosVar 0, then for
-// 1), the handle and the handle light, each the child of the one before.
-constexpr GearRow kHandleLight[] = {{cell("i059MainVar"), cell("b059LtMainVar"), 1031, {549, 910}, 3, 0x7}};
-using HandleLight = HandleLights<kHandleLight, &g_main>;
-constinit auto g_handle_light = element_list<HandleLight>();
-constexpr GearRow kHandle[] = {{cell("i059MainVar"), nullptr, 1025, {549, 910}, 6, 0x3, g_handle_light.data()}};
-using Handle = GearHandles<kHandle, &g_main, kNight>;
-constinit auto g_handle = element_list<Handle>();
-constexpr GearRow kRingOut[] = {{nullptr, cell("bRingPosVar"), 1272, {515, 1072}, 2, 0x83, g_handle.data()}};
-using RingOut = RingPictures<kRingOut, &g_main, kNight, true>;
-constinit auto g_ring_out = element_list<RingOut>();
-constexpr GearRow kRingIn[] = {{nullptr, cell("bRingPosVar"), 1272, {523, 1056}, 2, 0x83, g_ring_out.data()}};
-using RingIn = RingPictures<kRingIn, &g_main, kNight, false>;
-constinit auto g_ring_in = element_list<RingIn>();
-constexpr GearRow kGearLights[] = {
-    {cell("iGearLightNVar"), nullptr, 1269, {557, 941}, 3, 0x3, g_ring_in.data()},  // nose
-    {cell("iGearLightLVar"), nullptr, 1269, {512, 951}, 3, 0x3},                     // left
-    {cell("iGearLightRVar"), nullptr, 1269, {602, 950}, 3, 0x3},                     // right
+// 1), the handle and the handle light, each the child of the one before;
+// the left and right lights follow it.
+constexpr auto kNoseGear = std::tuple{
+    GearRow{cell("iGearLightNVar"), nullptr, 1269, {557, 941}, 3, 0x3, nullptr, GearPart::kLight},
+    GearRow{nullptr, cell("bRingPosVar"), 1272, {523, 1056}, 2, 0x83, nullptr, GearPart::kRingIn},
+    GearRow{nullptr, cell("bRingPosVar"), 1272, {515, 1072}, 2, 0x83, nullptr, GearPart::kRingOut},
+    GearRow{cell("i059MainVar"), nullptr, 1025, {549, 910}, 6, 0x3, nullptr, GearPart::kHandle},
+    GearRow{cell("i059MainVar"), cell("b059LtMainVar"), 1031, {549, 910}, 3, 0x7, nullptr, GearPart::kHandleLight},
 };
-using GearPanel = GearLights<kGearLights, &g_main, kNight>;
+constexpr GearRow kMainGearLights[] = {
+    {cell("iGearLightLVar"), nullptr, 1269, {512, 951}, 3, 0x3},  // left
+    {cell("iGearLightRVar"), nullptr, 1269, {602, 950}, 3, 0x3},  // right
+};
+using NoseGear = Chain<kNoseGear, &g_main, kNight>;
+using MainGearLights = GearLights<kMainGearLights, &g_main, kNight>;
 
 // ------------------------------------------ nacelle overheat, further lights
 
@@ -385,7 +381,7 @@ using SelcalButtons = HoldButtons<kSelcalButtons>;
 
 constinit auto g_subtrees =
     element_list<CentreKnob, HsiLeftKnob, HsiRightKnob, RadarKnob, ClockKnob, ClockButton, AltimeterKnob, Switch36,
-                 Selector, GearPanel, NacelleFirst, NacelleSwitch, Lights, Switch85, SelcalLights, Flaps,
+                 Selector, NoseGear, MainGearLights, NacelleFirst, NacelleSwitch, Lights, Switch85, SelcalLights, Flaps,
                  VerticalSpeed, CabinPressure, RadarAltimeter, Chronometer, Attitude, Hsi, Airspeed, Altimeter,
                  SecondRmi, Rmi, Accelerometer>();
 static_assert(g_subtrees.size() - 1 <= 120, "a child list holds at most 120 elements");
@@ -393,8 +389,9 @@ static_assert(g_subtrees.size() - 1 <= 120, "a child list holds at most 120 elem
 constexpr auto kMouse = mouse_list(tooltips<Tips>(), areas<Ring, KnobSteps, RadarPush, Buttons, SelcalButtons>());
 
 // The background, the lit overlay over it, the instruments over that.
-constinit Column g_panel{g_subtrees.data(), kv::static_image(1000, 0, 0, 0x3, &g_main, nullptr),
-                         level_overlay<kNight, 2>(1001, &g_main, nullptr)};
+constexpr auto kPanel = std::tuple{drawn(kv::static_image(1000, 0, 0, 0x3, &g_main, nullptr)),
+                                   drawn(level_overlay<kNight, 2>(1001, &g_main, g_subtrees.data()))};
+using Panel = Chain<kPanel, &g_main>;
 
 // Windows 10030, 10031, 10032, 0 and the captain's companion close when this
 // panel opens; its own companion, 11006, opens with it.
@@ -406,7 +403,7 @@ constexpr kv::GaugeCallback kServices =
 
 }  // namespace
 
-GaugeHeader g_main = kv::gauge_header("Main", g_panel.list, 1600, kMouse.data(), kServices);
+GaugeHeader g_main = kv::gauge_header("Main", Panel::list(), 1600, kMouse.data(), kServices);
 
 }  // namespace kvright
 

@@ -181,8 +181,9 @@ constinit auto g_instruments =
     element_list<Chain<kAirspeed, G, kNight>, Chain<kTrueAirspeed, G, kNight>, Chain<kKnob, G, kNight>,
                  Chain<kAltimeter, G, kNight>, Chain<kRadarAltimeter, G, kNight>, Chain<kRmi, G, kNight>,
                  Chain<kDualRmi, G, kNight>, Chain<kChronometer, G, kNight>>();
-constinit Column g_panel{g_instruments.data(), kv::static_image(1000, 0, 0, 0x3, G, nullptr),
-                         kv::icon(1001, 0, 0, 1, 0x7, night_only_frame<kNight>, G)};
+constexpr auto kPanel = std::tuple{drawn(kv::static_image(1000, 0, 0, 0x3, G, nullptr)),
+                                   drawn(kv::icon(1001, 0, 0, 1, 0x7, night_only_frame<kNight>, G, g_instruments.data()))};
+using Panel = Chain<kPanel, G>;
 
 constexpr auto kMouse = mouse_list_of(LiveTips<kAltimeterTip>::tooltips(), PressureKnob::areas(),
                                       LiveTips<kSpeedAndRadarTips>::tooltips(), PulseButtons<kRadarLeft>::areas(),
@@ -194,7 +195,7 @@ constexpr auto kMouse = mouse_list_of(LiveTips<kAltimeterTip>::tooltips(), Press
 // nothing.
 constexpr kv::GaugeCallback kServices = services<ConnectWhenConnected<&Cells::connect>>;
 
-GaugeHeader g_main = kv::gauge_header("Main", g_panel.list, 1600, kMouse.data(), kServices);
+GaugeHeader g_main = kv::gauge_header("Main", Panel::list(), 1600, kMouse.data(), kServices);
 
 }  // namespace
 

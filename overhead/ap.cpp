@@ -71,12 +71,13 @@ using ToggleAreas = SetButtons<kToggles>;
 constinit auto g_children = element_list<Overlay, Pictures, Knob>();
 constexpr auto kMouse = mouse_list(tooltips<>(), areas<SelectorSteps, KnobSteps, Spring, ToggleAreas>());
 
-constinit Column g_background{g_children.data(), kv::static_image(1046, 0, 0, 0x3, &g_ap, nullptr)};
+constexpr auto kBackground = std::tuple{drawn(kv::static_image(1046, 0, 0, 0x3, &g_ap, g_children.data()))};
+using Background = Chain<kBackground, &g_ap>;
 
 constexpr kv::GaugeCallback kServices = services<ConnectWithPanel<&connect_ap_cells>>;
 
 }  // namespace
 
-GaugeHeader g_ap = kv::gauge_header("ap", g_background.list, 457, kMouse.data(), kServices);
+GaugeHeader g_ap = kv::gauge_header("ap", Background::list(), 457, kMouse.data(), kServices);
 
 }  // namespace kvpanel

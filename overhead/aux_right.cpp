@@ -139,12 +139,14 @@ constexpr auto kMouse =
     mouse_list(tooltips<Pressures, Accelerometer, Switches, MirrorLamps, OxygenLamp, Antiskid>(),
                areas<PanelArea, Selector, Antiskid, Switches, OxygenArea, Reset>());
 
-constinit Column g_background{g_children.data(), kv::static_image(1000, 0, 0, 0x3, &g_aux_right, nullptr)};
+constexpr auto kBackground =
+    std::tuple{drawn(kv::static_image(1000, 0, 0, 0x3, &g_aux_right, g_children.data()))};
+using Background = Chain<kBackground, &g_aux_right>;
 
 constexpr kv::GaugeCallback kServices = services<ConnectWhenConnected<&AuxCells::connect>>;
 
 }  // namespace
 
-GaugeHeader g_aux_right = kv::gauge_header("aux_right", g_background.list, 600, kMouse.data(), kServices);
+GaugeHeader g_aux_right = kv::gauge_header("aux_right", Background::list(), 600, kMouse.data(), kServices);
 
 }  // namespace kvpanel

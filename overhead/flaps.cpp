@@ -28,13 +28,14 @@ using Lever = Levers<kLever, g_scale>;
 constinit auto g_children = element_list<Overlay, LeverPicture>();
 constexpr auto kMouse = mouse_list(tooltips<>(), areas<Lever>());
 
-constinit Column g_background{g_children.data(), kv::static_image(1019, 0, 0, 0x3, &g_flaps, nullptr)};
+constexpr auto kBackground = std::tuple{drawn(kv::static_image(1019, 0, 0, 0x3, &g_flaps, g_children.data()))};
+using Background = Chain<kBackground, &g_flaps>;
 
 constexpr kv::GaugeCallback kServices =
     services<ScaleOnInstall<g_scale, RatioScale{354.0}>, ConnectWhenConnected<&FlapCells::connect>>;
 
 }  // namespace
 
-GaugeHeader g_flaps = kv::gauge_header("flaps", g_background.list, 100, kMouse.data(), kServices);
+GaugeHeader g_flaps = kv::gauge_header("flaps", Background::list(), 100, kMouse.data(), kServices);
 
 }  // namespace kvpanel

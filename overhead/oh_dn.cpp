@@ -278,13 +278,14 @@ constexpr auto kMouse = mouse_list(
     areas<PanelArea, FuelSwitches, DumpGuards, ValvePointers, TestButtons, Primer, Starters, BoosterButtons,
           BoosterSwitches, FireTest, Handles, Discharge>());
 
-constinit Column g_background{g_children.data(), kv::static_image(1160, 0, 0, 0x3, &g_oh_dn, nullptr)};
+constexpr auto kBackground = std::tuple{drawn(kv::static_image(1160, 0, 0, 0x3, &g_oh_dn, g_children.data()))};
+using Background = Chain<kBackground, &g_oh_dn>;
 
 // oh_up connects this gauge's cells: no service does anything here.
 constexpr kv::GaugeCallback kServices = services<>;
 
 }  // namespace
 
-GaugeHeader g_oh_dn = kv::gauge_header("oh_dn", g_background.list, 1024, kMouse.data(), kServices);
+GaugeHeader g_oh_dn = kv::gauge_header("oh_dn", Background::list(), 1024, kMouse.data(), kServices);
 
 }  // namespace kvpanel

@@ -186,7 +186,8 @@ constexpr auto kMouse = mouse_list(
     areas<GuardArea, PowerSelectors, Disconnects, TestSwitch, GeneratorSelectors, BusTie, GtcToggles, GtcMain, GtcDoor,
           Push>());
 
-constinit Column g_background{g_children.data(), kv::static_image(1162, 0, 0, 0x3, &g_oh_up, nullptr)};
+constexpr auto kBackground = std::tuple{drawn(kv::static_image(1162, 0, 0, 0x3, &g_oh_up, g_children.data()))};
+using Background = Chain<kBackground, &g_oh_up>;
 
 // Connects the cells of both overhead gauges when the gauge joins its window
 // and whenever the panel opens or closes.
@@ -194,6 +195,6 @@ constexpr kv::GaugeCallback kServices = services<ConnectWithPanel<&connect_cells
 
 }  // namespace
 
-GaugeHeader g_oh_up = kv::gauge_header("oh_up", g_background.list, 1024, kMouse.data(), kServices);
+GaugeHeader g_oh_up = kv::gauge_header("oh_up", Background::list(), 1024, kMouse.data(), kServices);
 
 }  // namespace kvpanel

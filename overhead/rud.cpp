@@ -112,7 +112,8 @@ using SwitchHalves = NamedSteps<kSwitchHalves>;
 constinit auto g_children = element_list<Overlay, ThrottlePictures, ConditionPictures, Switches>();
 constexpr auto kMouse = mouse_list(tooltips<>(), areas<Throttles, Conditions, SwitchHalves>());
 
-constinit Column g_background{g_children.data(), kv::static_image(1023, 0, 0, 0x3, &g_rud, nullptr)};
+constexpr auto kBackground = std::tuple{drawn(kv::static_image(1023, 0, 0, 0x3, &g_rud, g_children.data()))};
+using Background = Chain<kBackground, &g_rud>;
 
 constexpr kv::GaugeCallback kServices = services<ScaleOnInstall<g_scale, SteppedScale{1600}>,
                                                   CopyPositionsBeforeUpdate<kPositionCopy>,
@@ -120,6 +121,6 @@ constexpr kv::GaugeCallback kServices = services<ScaleOnInstall<g_scale, Stepped
 
 }  // namespace
 
-GaugeHeader g_rud = kv::gauge_header("rud", g_background.list, 808, kMouse.data(), kServices);
+GaugeHeader g_rud = kv::gauge_header("rud", Background::list(), 808, kMouse.data(), kServices);
 
 }  // namespace kvpanel

@@ -11,23 +11,23 @@ using kv::ElementHeader;
 using kv::GaugeHeader;
 using namespace kv::kit;
 
-// One seat's gauge: its own lighting cell, its records and its connect-on-14
-// callback.
+// One seat's gauge: its own lighting cell and its connect-on-14 callback.
 template <const char* const& Name, uint32_t Bitmap>
 struct WheelGauge {
     static constinit inline kv::IntCell lighting;
     static constexpr Lighting kLight = {&lighting, kNonZero};
     static GaugeHeader gauge;
-    // Its type written out: the gauge header names the list.
-    static constinit inline Column<kv::StaticImageElement, kv::IconElement> picture{
-        nullptr, kv::static_image(Bitmap, 0, 0, kv::kHidden | 0x3, &gauge, nullptr),
-        day_night_icon<kLight>(Bitmap, {0, 0}, &gauge)};
 
     static void connect_lighting() { lighting.connect("bWheelNightVar"); }
 };
+// The background with the wheel's picture over it.
+template <GaugeHeader* G, uint32_t Bitmap, const Lighting& L>
+inline constexpr auto kPicture = std::tuple{drawn(kv::static_image(Bitmap, 0, 0, kv::kHidden | 0x3, G, nullptr)),
+                                            drawn(day_night_icon<L>(Bitmap, {0, 0}, G))};
 template <const char* const& N, uint32_t B>
 GaugeHeader WheelGauge<N, B>::gauge =
-    kv::gauge_header(N, picture.list, 790, nullptr, services<ConnectWhenConnected<&WheelGauge<N, B>::connect_lighting>>);
+    kv::gauge_header(N, Chain<kPicture<&gauge, B, kLight>, &gauge>::list(), 790, nullptr,
+                     services<ConnectWhenConnected<&WheelGauge<N, B>::connect_lighting>>);
 
 constexpr const char* kMainName = "Main";
 constexpr const char* kRightName = "Right";

@@ -31,6 +31,7 @@
 #include "framework/controls/moving/shaped_needles.h"
 #include "framework/controls/moving/sliders.h"
 #include "framework/controls/moving/sprites.h"
+#include "framework/controls/pictures/gear.h"
 #include "framework/controls/pictures/lit_rules.h"
 
 namespace kv::kit {
@@ -95,10 +96,46 @@ struct LinkFamily<LitFaceRow> {
 };
 
 template <>
+struct LinkFamily<GearRow> {  // by the row's part
+    template <const auto& R, GaugeHeader* G, const Lighting& L>
+    using type = GearParts<R, G, L>;
+};
+template <>
 struct LinkFamily<OffDialRow> {
     template <const auto& R, GaugeHeader* G, const Lighting& L>
     using type = OffDials<R, G, L>;
 };
+
+// A record a module writes itself (a background, a lit overlay, a face:
+// kv::static_image, kv::icon, level_overlay ...) as a link. The last link
+// keeps the children the record names (its tail); the others carry the next.
+template <class Record>
+struct Drawn {
+    Record record;
+    ElementHeader** below = nullptr;
+};
+template <class Record>
+constexpr Drawn<Record> drawn(Record record) {
+    return {record};
+}
+template <const auto& R>
+struct DrawnRecords {
+    using Record = decltype(R[0].record);
+    static constinit inline std::array<Record, std::size(R)> records = per_row<Record>(R, [](const auto& r, size_t) {
+        Record out = r.record;
+        if (r.below) out.header.children = r.below;
+        return out;
+    });
+    static constexpr auto elements() { return headers(records); }
+};
+template <class Record>
+struct LinkFamily<Drawn<Record>> {
+    template <const auto& R, GaugeHeader*, const Lighting&>
+    using type = DrawnRecords<R>;
+};
+
+// The lighting of a chain of records only: no family reads it.
+inline constexpr Lighting kNoLighting = {nullptr, kAboveZero};
 
 // Rows of one kind as a chain's parts (a std::array), the last carrying
 // `tail`.
@@ -131,9 +168,12 @@ struct ChainLink {
 
 // A chain of rows (a std::tuple, or a std::array of rows of one kind, drawn in
 // order, each lying over the one before). Its head goes into its parent's child list.
-template <const auto& Parts, GaugeHeader* G, const Lighting& L>
+template <const auto& Parts, GaugeHeader* G, const Lighting& L = kNoLighting>
 struct Chain {
     static constexpr std::array<ElementHeader*, 1> elements() { return {ChainLink<Parts, G, L, 0>::head()}; }
+    // The chain as a list of its own (a gauge's root list, a tail).
+    static constinit inline std::array<ElementHeader*, 2> list_of = {ChainLink<Parts, G, L, 0>::head(), nullptr};
+    static constexpr ElementHeader** list() { return list_of.data(); }
     static constexpr std::array<MouseRect, 0> tooltips() { return {}; }
     static constexpr std::array<MouseRect, 0> areas() { return {}; }
     // The head element of link I, for tools and tests.

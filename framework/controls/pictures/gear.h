@@ -55,6 +55,10 @@ double KV_CALL ring_frame(ElementHeader* e) {
     return night ? 1.0 : 0.0;
 }
 
+// Which picture of the gear panel a row is, where rows of several kinds
+// form one chain (chains.h): the ring at its first or its second place.
+enum class GearPart : uint8_t { kLight, kHandle, kHandleLight, kRingIn, kRingOut };
+
 // `position` for lights, the handle and its light; `light` for the handle
 // light's cell and the ring's position cell.
 struct GearRow {
@@ -65,6 +69,7 @@ struct GearRow {
     uint32_t frames;
     uint32_t flags;
     ElementHeader** below = nullptr;
+    GearPart part = GearPart::kLight;  // read by chains only
 };
 template <const auto& R, GaugeHeader* G, ElementValueCallback Frame, int32_t PerFrame = 1>
 struct GearIcons : IconRecords<R, GearIcons<R, G, Frame, PerFrame>, GearData> {
@@ -83,5 +88,19 @@ template <const auto& R, GaugeHeader* G>
 using HandleLights = GearIcons<R, G, handle_light_frame>;
 template <const auto& R, GaugeHeader* G, const Lighting& L, bool Set>
 using RingPictures = GearIcons<R, G, ring_frame<L, Set>>;
+
+// The family of one row by its part.
+template <const Lighting& L>
+constexpr ElementValueCallback gear_frame(GearPart p) {
+    switch (p) {
+        case GearPart::kHandle: return gear_handle_frame<L>;
+        case GearPart::kHandleLight: return handle_light_frame;
+        case GearPart::kRingIn: return ring_frame<L, false>;
+        case GearPart::kRingOut: return ring_frame<L, true>;
+        default: return gear_light_frame<L>;
+    }
+}
+template <const auto& R, GaugeHeader* G, const Lighting& L>
+using GearParts = GearIcons<R, G, gear_frame<L>(R[0].part), R[0].part == GearPart::kHandle ? 2 : 1>;
 
 }  // namespace kv::kit
