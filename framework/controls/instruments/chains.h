@@ -54,57 +54,36 @@ constexpr auto row_of(const auto& part) {
 // The family that draws a link of each row kind.
 template <class Part>
 struct LinkFamily;
-template <>
-struct LinkFamily<ShapedRow> {
+template <template <const auto&, GaugeHeader*, const Lighting&, bool> class F, bool Paired>
+struct PairableLink {
     template <const auto& R, GaugeHeader* G, const Lighting& L>
-    using type = ShapedNeedles<R, G, L, true>;
+    using type = F<R, G, L, Paired>;
+};
+template <template <const auto&, GaugeHeader*, const Lighting&> class F>
+struct PlainLink {
+    template <const auto& R, GaugeHeader* G, const Lighting& L>
+    using type = F<R, G, L>;
 };
 template <>
-struct LinkFamily<Single<ShapedRow>> {
-    template <const auto& R, GaugeHeader* G, const Lighting& L>
-    using type = ShapedNeedles<R, G, L, false>;
-};
+struct LinkFamily<ShapedRow> : PairableLink<ShapedNeedles, true> {};
 template <>
-struct LinkFamily<MovingRow> {
-    template <const auto& R, GaugeHeader* G, const Lighting& L>
-    using type = MovingImages<R, G, L, true>;
-};
+struct LinkFamily<Single<ShapedRow>> : PairableLink<ShapedNeedles, false> {};
 template <>
-struct LinkFamily<Single<MovingRow>> {
-    template <const auto& R, GaugeHeader* G, const Lighting& L>
-    using type = MovingImages<R, G, L, false>;
-};
+struct LinkFamily<MovingRow> : PairableLink<MovingImages, true> {};
 template <>
-struct LinkFamily<SpriteRow> {
-    template <const auto& R, GaugeHeader* G, const Lighting& L>
-    using type = Sprites<R, G, L, true>;
-};
+struct LinkFamily<Single<MovingRow>> : PairableLink<MovingImages, false> {};
 template <>
-struct LinkFamily<SliderRow> {
-    template <const auto& R, GaugeHeader* G, const Lighting& L>
-    using type = DisplaySliders<R, G, L, true>;
-};
+struct LinkFamily<SpriteRow> : PairableLink<Sprites, true> {};
 template <>
-struct LinkFamily<LightRow> {  // a single light with its own look
-    template <const auto& R, GaugeHeader* G, const Lighting& L>
-    using type = WarningLights<R, G, L, false>;
-};
+struct LinkFamily<SliderRow> : PairableLink<DisplaySliders, true> {};
 template <>
-struct LinkFamily<LitFaceRow> {
-    template <const auto& R, GaugeHeader* G, const Lighting& L>
-    using type = LitFaces<R, G, L>;
-};
-
+struct LinkFamily<LightRow> : PairableLink<WarningLights, false> {};  // a single light with its own look
 template <>
-struct LinkFamily<GearRow> {  // by the row's part
-    template <const auto& R, GaugeHeader* G, const Lighting& L>
-    using type = GearParts<R, G, L>;
-};
+struct LinkFamily<LitFaceRow> : PlainLink<LitFaces> {};
 template <>
-struct LinkFamily<OffDialRow> {
-    template <const auto& R, GaugeHeader* G, const Lighting& L>
-    using type = OffDials<R, G, L>;
-};
+struct LinkFamily<GearRow> : PlainLink<GearParts> {};  // by the row's part
+template <>
+struct LinkFamily<OffDialRow> : PlainLink<OffDials> {};
 
 // A record a module writes itself (a background, a lit overlay, a face:
 // kv::static_image, kv::icon, level_overlay ...) as a link. The last link
