@@ -14,6 +14,9 @@ constexpr CellGroup kApGroups[] = {
 using ApCells = kv::kit::CellTable<kApGroups>;
 constexpr kv::IntCell* ap_cell(std::string_view name) { return ApCells::cell(name); }
 
+// The one connect routine written out: the lighting cell belongs to the
+// panel's shared table, not to ApCells, and must be connected before the
+// autopilot's own cells, so no single table's connect() does the job.
 void connect_ap_cells() {
     cell("iNightVar")->connect("iNightVar");
     ApCells::connect();
