@@ -116,17 +116,6 @@ const Bitmap* BitmapSet::find(uint32_t id) {
     return it->second ? &*it->second : nullptr;
 }
 
-void BitmapSet::prepare() {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_, ec)) {
-        const std::string stem = entry.path().stem().string();
-        if (entry.path().extension() != ".bmp" || stem.empty() || stem.size() > 9 ||
-            stem.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        surface(static_cast<uint32_t>(std::stoul(stem)));
-    }
-}
-
 void BitmapSet::put(uint32_t id, Bitmap bitmap) {
     cache_[id] = std::move(bitmap);
     surfaces_.erase(id);

@@ -49,7 +49,8 @@ public:
     // black transparent, made on first use and kept with the set; null when
     // there is no picture under that id.
     cairo_surface_t* surface(uint32_t id);
-    // Reads every picture of the folder and makes its surface now, so that
+    // Reads every picture of the folder and makes its surface now (render.cpp,
+    // with the surfaces; the 32-bit counting build has neither), so that
     // the first drawing of any gauge of the module finds them ready.
     void prepare();
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -76,6 +77,17 @@ cairo_surface_t* BitmapSet::surface(uint32_t id) {
                  .first;
     }
     return it->second.get();
+}
+
+void BitmapSet::prepare() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_, ec)) {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() != ".bmp" || stem.empty() || stem.size() > 9 ||
+            stem.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        surface(static_cast<uint32_t>(std::stoul(stem)));
+    }
 }
 
 cairo_surface_t* render(const Scene& scene, BitmapSet& bitmaps, const RenderOptions& options) {
