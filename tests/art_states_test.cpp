@@ -53,7 +53,8 @@ State read_state(const std::string& path) {
 }
 
 // The cells some module reads, from the cell contract (which the contract
-// test holds to the built modules), lighting cells aside: the level sets those.
+// test holds to the built modules), lighting cells aside: the level sets those;
+// and the simulator variables that move a lever's picture.
 std::set<std::string> cells_read_by_the_modules() {
     std::set<std::string> out;
     std::ifstream in((fs::path(KORVAN_ART_MANIFESTS).parent_path() / "docs/contract/cells.csv").string());
@@ -64,6 +65,15 @@ std::set<std::string> cells_read_by_the_modules() {
         std::istringstream row(line);
         for (std::string field; f.size() < 4 && std::getline(row, field, ',');) f.push_back(field);
         if (f.size() == 4 && !f[3].empty() && !kvpanel_tool::is_lighting_cell(f[0])) out.insert(f[0]);
+    }
+    // And the simulator variables a lever's picture follows, as sim:ID.
+    std::ifstream sims((fs::path(KORVAN_ART_MANIFESTS).parent_path() / "docs/contract/interfaces.csv").string());
+    std::getline(sims, line);  // kind,name,type,gauge,reads,...
+    while (std::getline(sims, line)) {
+        std::vector<std::string> f;
+        std::istringstream row(line);
+        for (std::string field; f.size() < 5 && std::getline(row, field, ',');) f.push_back(field);
+        if (f.size() == 5 && f[0] == "sim" && f[4] == "slider") out.insert("sim:" + f[1]);
     }
     return out;
 }
@@ -97,6 +107,12 @@ TEST(ArtStates, EveryStateSetsEveryCellTheModulesReadAndNoOther) {
     EXPECT_EQ(cruise.light, 0);
     EXPECT_GE(night.light, 1);
     EXPECT_GT(night.cells.at("f070MainVar"), 0) << "flaps set";
+    EXPECT_GT(night.cells.at("sim:328"), 0) << "flap lever set";
+    // Throttles: closed when cold, back on the approach, forward at cruise.
+    for (const char* t : {"sim:558", "sim:568", "sim:578", "sim:588"}) {
+        EXPECT_GT(cruise.cells.at(t), night.cells.at(t)) << t;
+        EXPECT_GT(night.cells.at(t), cold.cells.at(t)) << t;
+    }
     EXPECT_GT(night.cells.at("f013MainVar"), 0) << "radar altimeter alive";
 }
 
