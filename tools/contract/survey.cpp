@@ -467,6 +467,24 @@ std::string written_values_of(const std::vector<std::string>& writes) {
     return joined(out, " ");
 }
 
+// What the named variables stand for, by the forms of their names (kept by
+// hand: the modules carry the names and units only).
+std::string named_meaning(const std::string& name) {
+    const auto number = [&](size_t at, size_t n) { return name.size() >= at + n ? name.substr(at, n) : ""; };
+    if (name.rfind("AirStart", 0) == 0)
+        return "engine " + name.substr(8) + " air start: -25 while its condition lever is in air start, else 0";
+    if (name.find("Cov") != std::string::npos)
+        return "guarded-switch cover of the switch its area names, written when that switch is operated";
+    if (name.rfind("hs", 0) == 0)
+        return "the lamp cell `b" + number(2, 3) + "SwAuxVar` mirrored out for the systems model";
+    if (name.rfind("x0", 0) == 0 && name.find("SwRudVar") != std::string::npos)
+        return "switch " + number(1, 3) + " moved: 1 up, -1 down (its cell `i" + number(1, 3) + "SwRudVar` steps with it)";
+    if (name.rfind("x0", 0) == 0 && name.find("PosRudVar") != std::string::npos)
+        return "switch " + number(1, 3) + "'s position as the systems model holds it: copied into `i" + number(1, 3) +
+               "SwRudVar` on every update (unpublished, the switch stays at 0)";
+    return "";
+}
+
 // What the simulator's numbers mean: the key events and simulator variables
 // the lever gauges use (a table kept by hand; the modules carry only the
 // numbers).
@@ -481,11 +499,16 @@ std::string simulator_meaning(const std::string& kind, const std::string& name) 
         {"0x100a2", "flap lever"}};
     static const std::map<std::string, const char*> kSims = {
         {"60", "read on air start: the key event carries 1 when it is 0"},
-        {"328", "flap lever position (picture)"},
-        {"558", "throttle lever 1 position (picture)"},  {"568", "throttle lever 2 position (picture)"},
-        {"578", "throttle lever 3 position (picture)"},  {"588", "throttle lever 4 position (picture)"},
-        {"559", "condition lever 1 position (picture)"}, {"569", "condition lever 2 position (picture)"},
-        {"579", "condition lever 3 position (picture)"}, {"589", "condition lever 4 position (picture)"}};
+        {"328", "flap lever position (picture): 0 flaps up to 16384 full"},
+        {"558", "throttle lever 1 position (picture): 0 to 1, 1 at the top"},
+        {"568", "throttle lever 2 position (picture): 0 to 1, 1 at the top"},
+        {"578", "throttle lever 3 position (picture): 0 to 1, 1 at the top"},
+        {"588", "throttle lever 4 position (picture): 0 to 1, 1 at the top"},
+        {"559", "condition lever 1 position (picture): 1 at the top, 0 lower, below 0 lower still"},
+        {"569", "condition lever 2 position (picture): 1 at the top, 0 lower, below 0 lower still"},
+        {"579", "condition lever 3 position (picture): 1 at the top, 0 lower, below 0 lower still"},
+        {"589", "condition lever 4 position (picture): 1 at the top, 0 lower, below 0 lower still"}};
+    if (kind == "named") return named_meaning(name);
     const auto& table = kind == "key" ? kKeys : kSims;
     const auto it = table.find(name);
     return it == table.end() ? "" : it->second;
