@@ -165,7 +165,12 @@ template <Span S>
 }
 
 // A constant loaded from memory into a register by one instruction (the
-// compiler would take two, through an integer register).
+// compiler would take two, through an integer register). They need a double
+// as a template argument; a compiler without (clang before 18, which builds
+// the sanitized tests) takes the plain forms at the two places below, with
+// the same values.
+#if __cpp_nontype_template_args >= 201911L
+#define KV_END_CONSTANTS 1
 template <double C>
 [[gnu::visibility("hidden")]] inline constexpr double kConstant = C;
 template <double C>
@@ -181,6 +186,9 @@ template <double C>
     asm("maxsd %1, %0" : "+x"(v) : "m"(kConstant<C>));
     return v;
 }
+#else
+#define KV_END_CONSTANTS 0
+#endif
 
 // Shape::apply with the shape known when compiling, bit for bit: inside the
 // clamp's ends (or everywhere, without a clamp) the steps run with what is
@@ -226,14 +234,22 @@ template <class Get>
             }
             v = S.hi;
         } else {
+#if KV_END_CONSTANTS
             v = at_least<S.lo>(raw);
+#else
+            v = raw > S.lo ? raw : S.lo;
+#endif
         }
     } else if constexpr (S.hi != Shape::kInf && S.lo != -Shape::kInf) {
         if (raw >= S.hi) [[unlikely]] {
             if constexpr (!kZeroAtHi)
                 if (raw > kMaxFinite) return false;
             if constexpr (kClampOnly && !is_neg_zero(S.hi)) {
+#if KV_END_CONSTANTS
                 out = loaded<S.hi>();
+#else
+                out = S.hi;
+#endif
                 return true;
             }
             v = S.hi;
