@@ -159,4 +159,28 @@ struct CellTable {
     static void connect() { connect_all(kList.rows); }
 };
 
+// ------------------------------------------------------------ flag cells
+
+// A flag cell and when it counts as set: an integer cell when not 0, a double
+// flag cell when not 0.0 or only at exactly 1.0 (a NaN or an infinity reads
+// as 0.0). A flag with no cell is never set and looks nothing up.
+struct FlagCell {
+    IntCell* integer = nullptr;
+    RealCell* real = nullptr;
+    bool exactly_one = false;
+};
+constexpr FlagCell flag_on(IntCell* c) { return {c, nullptr, false}; }
+constexpr FlagCell flag_on(RealCell* c) { return {nullptr, c, false}; }
+constexpr FlagCell flag_at_one(RealCell* c) { return {nullptr, c, true}; }
+inline constexpr FlagCell kNoFlagCell = {};
+
+inline bool flag_set(const FlagCell& f) {
+    if (f.integer) return f.integer->get() != 0;
+    if (!f.real) return false;
+    const double v = f.real->get();
+    // A NaN or an infinity reads as 0: clear. v - v is 0 for a finite v and a
+    // NaN for the others, which no comparison finds equal.
+    return f.exactly_one ? v == 1.0 : (v != 0.0 && v - v == 0.0);
+}
+
 }  // namespace kv::kit
