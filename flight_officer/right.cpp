@@ -148,17 +148,17 @@ constexpr Point kClockPivot = {1295, 1104};
 constexpr Dial kTwelve = {{1295, 1066, 0}, {1335, 1104, 3}, {1295, 1144, 6}, {1254, 1104, 9}};
 constexpr Dial kSixty = {{1295, 1066, 0}, {1335, 1104, 15}, {1295, 1144, 30}, {1254, 1104, 45}};
 constexpr ShapedRow kClockHands[] = {
-    pair_needle(real("f015Main1Var"), kAsRead, 1144, 1149, {5, 6}, kClockPivot, kTwelve),
-    pair_needle(real("f015Main2Var"), kAsRead, 1145, 1150, {4, 5}, kClockPivot, kSixty),
-    pair_needle(real("f015Main3Var"), kAsRead, 1146, 1151, {19, 4}, kClockPivot, kSixty),
+    lit_first(pair_needle(real("f015Main1Var"), kAsRead, 1144, 1149, {5, 6}, kClockPivot, kTwelve)),
+    lit_first(pair_needle(real("f015Main2Var"), kAsRead, 1145, 1150, {4, 5}, kClockPivot, kSixty)),
+    lit_first(pair_needle(real("f015Main3Var"), kAsRead, 1146, 1151, {19, 4}, kClockPivot, kSixty)),
 };
-using ClockHands = LitFirstNeedles<kClockHands, &g_main, kNight>;
+using ClockHands = ShapedNeedles<kClockHands, &g_main, kNight>;
 constinit auto g_clock_parts = element_list<ClockHands>();
 constexpr ShapedRow kClockMarker[] = {
-    carrying(pair_needle(real("f015Main4Var"), kAsRead, 1147, 1152, {-22, 4}, kClockPivot, kTwelve),
+    carrying(lit_first(pair_needle(real("f015Main4Var"), kAsRead, 1147, 1152, {-22, 4}, kClockPivot, kTwelve)),
              g_clock_parts.data()),
 };
-using Chronometer = LitFirstNeedles<kClockMarker, &g_main, kNight>;
+using Chronometer = ShapedNeedles<kClockMarker, &g_main, kNight>;
 
 // ------------------------------------------------------------- attitude
 
@@ -250,18 +250,18 @@ using Hsi = ShapedNeedles<kHsiCard, &g_main, kNight>;
 
 constexpr Point kAirspeedPivot = {761, 812};
 constexpr ShapedRow kAirspeedShort[] = {
-    pair_needle(real("f018MainVar"), kAirspeedRange, 1107, 1110, {16, 9}, kAirspeedPivot,
-                {{761, 777, 0}, {740, 841, 600}}),
+    lit_first(pair_needle(real("f018MainVar"), kAirspeedRange, 1107, 1110, {16, 9}, kAirspeedPivot,
+                          {{761, 777, 0}, {740, 841, 600}})),
 };
-using AirspeedShort = LitFirstNeedles<kAirspeedShort, &g_main, kNight>;
+using AirspeedShort = ShapedNeedles<kAirspeedShort, &g_main, kNight>;
 constinit auto g_airspeed_short = element_list<AirspeedShort>();
 constexpr ShapedRow kAirspeedLong[] = {
-    carrying(pair_needle(real("f018MainVar"), kAirspeedHundreds, 1106, 1109, {24, 6}, kAirspeedPivot,
-                         {{761, 754, 0}, {816, 795, 20}, {794, 858, 40}, {729, 857, 60}, {707, 797, 80},
-                          {761, 754, 100}}),
+    carrying(lit_first(pair_needle(real("f018MainVar"), kAirspeedHundreds, 1106, 1109, {24, 6}, kAirspeedPivot,
+                                   {{761, 754, 0}, {816, 795, 20}, {794, 858, 40}, {729, 857, 60},
+                                    {707, 797, 80}, {761, 754, 100}})),
              g_airspeed_short.data()),
 };
-using Airspeed = LitFirstNeedles<kAirspeedLong, &g_main, kNight>;
+using Airspeed = ShapedNeedles<kAirspeedLong, &g_main, kNight>;
 
 // -------------------------------------------------------------- altimeter
 

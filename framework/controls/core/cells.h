@@ -162,20 +162,27 @@ struct CellTable {
 // ------------------------------------------------------------ flag cells
 
 // A flag cell and when it counts as set: an integer cell when not 0, a double
-// flag cell when not 0.0 or only at exactly 1.0 (a NaN or an infinity reads
-// as 0.0). A flag with no cell is never set and looks nothing up.
+// flag cell when not 0.0 (a NaN or an infinity reads as 0.0); either only at
+// exactly 1 with `exactly_one`. A flag with no cell is never set and looks
+// nothing up.
 struct FlagCell {
     IntCell* integer = nullptr;
     RealCell* real = nullptr;
     bool exactly_one = false;
+    constexpr FlagCell() = default;
+    constexpr FlagCell(std::nullptr_t) {}
+    constexpr FlagCell(IntCell* c, bool one = false) : integer(c), exactly_one(one) {}
+    constexpr FlagCell(RealCell* c, bool one = false) : real(c), exactly_one(one) {}
 };
-constexpr FlagCell flag_on(IntCell* c) { return {c, nullptr, false}; }
-constexpr FlagCell flag_on(RealCell* c) { return {nullptr, c, false}; }
-constexpr FlagCell flag_at_one(RealCell* c) { return {nullptr, c, true}; }
+constexpr FlagCell flag_on(IntCell* c) { return {c}; }
+constexpr FlagCell flag_on(RealCell* c) { return {c}; }
+constexpr FlagCell flag_at_one(IntCell* c) { return {c, true}; }
+constexpr FlagCell flag_at_one(RealCell* c) { return {c, true}; }
 inline constexpr FlagCell kNoFlagCell = {};
+constexpr bool has_cell(const FlagCell& f) { return f.integer != nullptr || f.real != nullptr; }
 
 inline bool flag_set(const FlagCell& f) {
-    if (f.integer) return f.integer->get() != 0;
+    if (f.integer) return f.exactly_one ? f.integer->get() == 1 : f.integer->get() != 0;
     if (!f.real) return false;
     const double v = f.real->get();
     // A NaN or an infinity reads as 0: clear. v - v is 0 for a finite v and a

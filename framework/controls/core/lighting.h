@@ -70,4 +70,33 @@ inline void apply_look(ElementHeader* e, Look look, bool night) {
     }
 }
 
+// A row's own lighting rule, where it differs from its family's: its lighting
+// cell, the levels at which the day half of a pair hides and those at which
+// the lit half (or a single picture's look) shows. A row without one (no
+// cell) follows its family's lighting, for both halves alike.
+struct LitRule {
+    IntCell* level = nullptr;
+    NightTest day_hides = kAboveZero;
+    NightTest lit_shows = kAboveZero;
+};
+// Lit at level 1 only; every other level, and an unconnected cell, shows the day half.
+constexpr LitRule lit_at_one(IntCell* level) { return {level, kEqualsOne, kEqualsOne}; }
+// Lit at any level above 0.
+constexpr LitRule lit_at_night(IntCell* level) { return {level, kAboveZero, kAboveZero}; }
+// The day half at level 0 only, the lit half above 0: a negative level hides both.
+constexpr LitRule day_at_zero_lit_above(IntCell* level) { return {level, kNonZero, kAboveZero}; }
+
+// What one element applies: a test of a lighting cell and the bit it moves;
+// nothing without a cell.
+struct Show {
+    IntCell* level = nullptr;
+    NightTest test{};
+    Look look{};
+};
+// A show known when compiling (`S`), in a body run once its level is connected.
+template <const Show& S>
+[[gnu::always_inline]] inline void apply_show(ElementHeader* e) {
+    if constexpr (S.level != nullptr) apply_look(e, S.look, night_by(S.level->get(), S.test));
+}
+
 }  // namespace kv::kit

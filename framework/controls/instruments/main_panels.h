@@ -1,6 +1,6 @@
 // Rows and pictures the two main panels share: one builder per recurring
 // instrument row, taking each panel's places, cells and bitmaps as data, the
-// value shapes of their common instruments, lit-first needle pairs and faces
+// value shapes of their common instruments and faces
 // whose night art is a one-frame overlay (night faces: a static image, the
 // day art, with a one-frame child icon, the night art, drawn only at night).
 #pragma once
@@ -18,9 +18,9 @@ namespace kv::kit {
 
 // A day/lit needle pair turning about `at`, both bitmaps with their pivot at
 // `pivot`, on a dial or (without points) taking its value as the angle;
-// `gate`, where set, hides both halves while that double flag reads 0.0.
+// `gate`, where set, hides both halves while that flag is clear.
 constexpr ShapedRow pair_needle(RealCell* cell, Shape shape, uint32_t day, uint32_t lit, Point pivot, Point at,
-                                Dial dial = {}, RealCell* gate = nullptr) {
+                                Dial dial = {}, FlagCell gate = {}) {
     return {.cell = cell, .shape = shape, .day = {day, pivot}, .lit = {lit, pivot}, .at = at, .dial = dial,
             .gate = gate};
 }
@@ -156,31 +156,6 @@ inline constexpr Shape kAirspeedRange = {.lo = 0, .hi = 600};
 inline constexpr Shape kAirspeedHundreds = {.lo = 0, .hi = 600, .mod = 100};
 inline constexpr Shape kRadarRange = {.lo = 0, .hi = 5000};
 inline constexpr Shape kVerticalSpeedRange = {.lo = -6000, .hi = 6000};
-
-// ------------------------------------------------------ lit-first pairs
-
-// Needle pairs whose lit half is the parent and the day half its only child,
-// carrying the row's `below`. Only one of the two shows at a time, so the
-// picture is that of ShapedNeedles; the records are the same but for order.
-template <const auto& R, class Derived, class Bound_>
-struct LitFirstRecords : Family<R> {
-    static constinit inline std::array<Bound_, std::size(R)> day = per_row<Bound_>(
-        R, [](const auto& r, size_t i) { return Derived::make(r, i, Half::kDay, r.below); });
-    static constinit inline std::array<std::array<ElementHeader*, 2>, std::size(R)> day_lists =
-        per_row<std::array<ElementHeader*, 2>>(R, [](const auto&, size_t i) {
-            return std::array<ElementHeader*, 2>{&day[i].record.header, nullptr};
-        });
-    static constinit inline std::array<Bound_, std::size(R)> first = per_row<Bound_>(
-        R, [](const auto& r, size_t i) { return Derived::make(r, i, Half::kLit, day_lists[i].data()); });
-    static constexpr auto elements() { return headers(first); }
-};
-template <const auto& R, GaugeHeader* G, const Lighting& L>
-struct LitFirstNeedles : LitFirstRecords<R, LitFirstNeedles<R, G, L>, Bound<NeedleElement, ShapedData>> {
-    static constexpr Bound<NeedleElement, ShapedData> make(const ShapedRow& r, size_t i, Half h,
-                                                           ElementHeader** children) {
-        return ShapedNeedles<R, G, L>::make(r, i, h, children);
-    }
-};
 
 // ---------------------------------------------------------------- night faces
 

@@ -22,12 +22,8 @@ inline constexpr Axis kStillAxis = {0, 0, {}, true};
 
 struct MovingData {
     Source x, y;
-    Look look;
+    Show show;
 };
-// The x value as it stands; the y value with the picture's look.
-inline constexpr ElementValueCallback moving_x = source_value<MovingImageElement, MovingData, &MovingData::x>;
-template <const Lighting& L>
-inline constexpr ElementValueCallback moving_y = lit_source_value<MovingImageElement, MovingData, &MovingData::y, L>;
 
 constexpr MovingImageElement moving_image(uint32_t bitmap, Point at, uint32_t flags, Axis x, Axis y,
                                           ElementValueCallback x_callback, ElementValueCallback y_callback,
@@ -52,6 +48,9 @@ struct MovingRow {
     uint32_t flags = 0x83;  // single pictures
     Look look = kSelfLitAtNight;        // single pictures
     ElementHeader** below = nullptr;
+    uint32_t day_flags = 0x83, lit_flags = 0x87;  // the halves of a pair
+    LitRule light = {};
+    bool lit_first = false;
 };
 // A counter drum: fixed sideways, scrolling over y start..end by the shaped cell.
 constexpr MovingRow drum(RealCell* cell, Shape shape, double start, double end, uint32_t day, uint32_t lit, Point at) {
@@ -61,28 +60,31 @@ constexpr MovingRow drum(RealCell* cell, Shape shape, double start, double end, 
 template <const auto& R, GaugeHeader* G, const Lighting& L, bool Paired = true>
 struct MovingImages : TwinRecords<Paired, R, MovingImages<R, G, L, Paired>, Bound<MovingImageElement, MovingData>> {
     using Record = Bound<MovingImageElement, MovingData>;
-    // Each row's callbacks read its sources and look as constants.
+    // Each row's callbacks read its sources and show as constants; the y
+    // callback applies the show.
     template <size_t I>
     struct X {
         [[gnu::always_inline]] static double run(ElementHeader*) { return read_fixed([] { return R[I].x.value; }); }
+        [[gnu::always_inline]] static bool short_run(ElementHeader*, double& v) {
+            return read_short([] { return R[I].x.value; }, v);
+        }
         static double KV_CALL callback(ElementHeader* e) {
             return connected_or_cold<X>(e, R[I].x.value.cell, R[I].x.value.int_cell);
         }
     };
     template <size_t I, Half H>
     struct Y {
-        static constexpr Look kLook = look_of(H, R[I].look);
-        [[gnu::always_inline]] static void look(ElementHeader* e) { apply_look(e, kLook, is_night<L>()); }
+        static constexpr Show show = show_of<L>(R[I], H);
         [[gnu::always_inline]] static double value(ElementHeader*) { return read_fixed([] { return R[I].y.value; }); }
         [[gnu::always_inline]] static bool short_value(ElementHeader*, double& v) {
             return read_short([] { return R[I].y.value; }, v);
         }
         [[gnu::always_inline]] static double run(ElementHeader* e) {
-            look(e);
+            apply_show<show>(e);
             return value(e);
         }
         static double KV_CALL callback(ElementHeader* e) {
-            return look_then_connected<Y>(e, L.cell, R[I].y.value.cell, R[I].y.value.int_cell);
+            return shown_then_connected<Y>(e, R[I].y.value.cell, R[I].y.value.int_cell);
         }
     };
     static constexpr ElementValueCallback x_of(size_t i) {
@@ -94,9 +96,9 @@ struct MovingImages : TwinRecords<Paired, R, MovingImages<R, G, L, Paired>, Boun
                                  : row_callback<std::size(R)>([](auto k) { return &Y<k, Half::kSingle>::callback; }, i);
     }
     static constexpr Record make(const MovingRow& r, size_t i, Half h, ElementHeader** children) {
-        return {moving_image(h == Half::kLit ? r.lit : r.day, r.at, flags_of(h, r.flags), r.x, r.y,
-                             r.x.still ? nullptr : x_of(i), y_of(i, h), G, children),
-                {r.x.value, r.y.value, look_of(h, r.look)}};
+        return {moving_image(h == Half::kLit ? r.lit : r.day, r.at, flags_of(h, r.flags, r.day_flags, r.lit_flags),
+                             r.x, r.y, r.x.still ? nullptr : x_of(i), y_of(i, h), G, children),
+                {r.x.value, r.y.value, show_of<L>(r, h)}};
     }
 };
 

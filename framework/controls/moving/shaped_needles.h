@@ -24,39 +24,26 @@ inline bool outside(const Band& b) {
     return v < b.lo || v > b.hi || (b.needs_cell && !b.cell->connected());
 }
 
-// `gate`, where set, hides the needle while it reads 0.0 (or cannot be
-// connected), and `band` outside its range, whatever the lighting.
+// `gate`, where set, hides the needle while it is clear (or cannot be
+// connected), and `band` while its cell lies outside its range, whatever the
+// lighting.
 struct ShapedData {
     Source source;
-    Look look;
-    RealCell* gate;
+    Show show;
+    FlagCell gate;
     Band band;
 };
-template <const Lighting& L>
-double KV_CALL shaped_needle(ElementHeader* e) {
-    const ShapedData& d = needle_data<ShapedData>(e);
-    apply_look(e, d.look, is_night<L>());
-    if (d.gate || d.band.cell) {
-        const bool off = (d.gate && d.gate->get() == 0.0) || (d.band.cell && outside(d.band));
-        if (off)
-            set_flag(e, kHidden, true);
-        else if (d.look.bit != kHidden)
-            set_flag(e, kHidden, false);  // the look left the hidden bit alone
-    }
-    return read(d.source);
-}
 
-// The same for one row known when compiling (R[I]) and one half of it: its
-// look, gate, band and source are constants.
+// The callback of one row known when compiling (R[I]) and one half of it:
+// its show, gate, band and source are constants.
 template <const auto& R, size_t I, const Lighting& L, Half H>
 struct ShapedRowNeedle {
     static constexpr const auto& r = R[I];
-    static constexpr Look kLook = look_of(H, r.look);
+    static constexpr Show show = show_of<L>(r, H);
     struct RowShape {
         constexpr Shape operator()() const { return R[I].shape; }
     };
-    static constexpr bool kGated = r.gate != nullptr || r.band.cell != nullptr;
-    [[gnu::always_inline]] static void look(ElementHeader* e) { apply_look(e, kLook, is_night<L>()); }
+    static constexpr bool kGated = has_cell(r.gate) || r.band.cell != nullptr;
     [[gnu::always_inline]] static double value(ElementHeader*) {
         if constexpr (r.held != nullptr) return *r.held;  // the module's own angle: finite
         else if constexpr (r.int_cell != nullptr) return shaped_fixed<RowShape>(r.int_cell->get());
@@ -74,26 +61,45 @@ struct ShapedRowNeedle {
             return true;
         }
     }
-    [[gnu::always_inline]] static double run(ElementHeader* e) {
-        look(e);
-        if constexpr (kGated) {
-            bool off = false;
-            if constexpr (r.gate != nullptr) off = r.gate->get() == 0.0;
-            if constexpr (r.band.cell != nullptr) off = off || outside(r.band);
-            if (off)
+    [[gnu::always_inline]] static bool off() {
+        bool off = false;
+        if constexpr (has_cell(r.gate)) off = !flag_set(r.gate);
+        if constexpr (r.band.cell != nullptr) off = off || outside(r.band);
+        return off;
+    }
+    // The show, then the gate: hidden while off. Where the show moves the
+    // hidden bit itself, one write for both; a show on another bit leaves
+    // the hidden bit to the gate.
+    [[gnu::always_inline]] static void look_and_gate(ElementHeader* e) {
+        if constexpr (show.level != nullptr && show.look.bit == kHidden) {
+            const bool hides = night_by(show.level->get(), show.test) != (show.look.by_day != 0);
+            apply_look(e, Look{kHidden, 0}, hides || off());
+        } else {
+            apply_show<show>(e);
+            if (off())
                 set_flag(e, kHidden, true);
-            else if constexpr (kLook.bit != kHidden)
-                set_flag(e, kHidden, false);  // the look left the hidden bit alone
+            else if constexpr (show.look.bit != kHidden)
+                set_flag(e, kHidden, false);
         }
+    }
+    [[gnu::always_inline]] static double run(ElementHeader* e) {
+        if constexpr (kGated) look_and_gate(e);
+        else apply_show<show>(e);
         return value(e);
     }
+    [[gnu::always_inline]] static bool short_run(ElementHeader* e, double& v)
+        requires kGated
+    {
+        look_and_gate(e);
+        return short_value(e, v);
+    }
+    static constexpr const RealCell* kValueCell = r.int_cell != nullptr || r.held != nullptr ? nullptr : r.cell;
     static double KV_CALL callback(ElementHeader* e) {
         if constexpr (kGated)
-            return connected_or_cold<ShapedRowNeedle>(e, L.cell, r.int_cell != nullptr ? nullptr : r.cell,
-                                                      r.int_cell, r.gate, r.band.cell);
+            return connected_or_cold<ShapedRowNeedle>(e, show.level, kValueCell, r.int_cell, r.gate.integer,
+                                                      r.gate.real, r.band.cell);
         else
-            return look_then_connected<ShapedRowNeedle>(e, L.cell, r.int_cell != nullptr ? nullptr : r.cell,
-                                                        r.int_cell);
+            return shown_then_connected<ShapedRowNeedle>(e, kValueCell, r.int_cell);
     }
 };
 
@@ -107,11 +113,14 @@ struct ShapedRow {
     int32_t turn_limit = 0;
     uint32_t flags = 0x83;  // single needles
     Look look = kSelfLitAtNight;        // single needles
-    RealCell* gate = nullptr;
+    FlagCell gate = {};
     ElementHeader** below = nullptr;
     Band band = {};
     IntCell* int_cell = nullptr;  // the value's cell where it is an integer cell
     const double* held = nullptr;  // or an angle the module keeps (a turn knob's picture, TurnKnobs::angle)
+    uint32_t day_flags = 0x83, lit_flags = 0x87;  // the halves of a pair
+    LitRule light = {};
+    bool lit_first = false;
 };
 
 template <const auto& R, GaugeHeader* G, const Lighting& L, bool Paired = true>
@@ -124,9 +133,10 @@ struct ShapedNeedles : TwinRecords<Paired, R, ShapedNeedles<R, G, L, Paired>, Bo
             h == Half::kDay   ? row_callback<std::size(R)>([](auto k) { return &ShapedRowNeedle<R, k, L, Half::kDay>::callback; }, i)
             : h == Half::kLit ? row_callback<std::size(R)>([](auto k) { return &ShapedRowNeedle<R, k, L, Half::kLit>::callback; }, i)
                               : row_callback<std::size(R)>([](auto k) { return &ShapedRowNeedle<R, k, L, Half::kSingle>::callback; }, i);
-        return {needle(art.bitmap, r.at.x, r.at.y, art.pivot.x, art.pivot.y, flags_of(h, r.flags), callback, G,
-                       table, r.dial.count, r.turn_limit, children),
-                {r.int_cell ? from(r.int_cell, r.shape) : from(r.cell, r.shape), look_of(h, r.look), r.gate, r.band}};
+        return {needle(art.bitmap, r.at.x, r.at.y, art.pivot.x, art.pivot.y,
+                       flags_of(h, r.flags, r.day_flags, r.lit_flags), callback, G, table, r.dial.count,
+                       r.turn_limit, children),
+                {r.int_cell ? from(r.int_cell, r.shape) : from(r.cell, r.shape), show_of<L>(r, h), r.gate, r.band}};
     }
 };
 

@@ -1,6 +1,6 @@
-// Sliders. Display sliders: a picture moved along y by a double cell (value
+// Sliders. Display sliders: a picture moved along y by a value source (value
 // times the y scale, in pixels) and held at a fixed x; day/lit pairs or
-// single.
+// single. The y callback applies the look.
 #pragma once
 
 #include "framework/controls/pictures/lit_rules.h"
@@ -11,11 +11,8 @@ namespace kv::kit {
 struct SliderData {
     double x;
     Source y;
-    Look look;
+    Show show;
 };
-inline double KV_CALL slider_x(ElementHeader* e) { return bound_data<SliderElement, SliderData>(e).x; }
-template <const Lighting& L>
-inline constexpr ElementValueCallback slider_y = lit_source_value<SliderElement, SliderData, &SliderData::y, L>;
 
 struct SliderRow {
     double x_value;  // returned by the x callback; the x axis does not move
@@ -28,20 +25,48 @@ struct SliderRow {
     Look look = kSelfLitAtNight;
     ElementHeader** below = nullptr;
     uint32_t day_flags = 0x83, lit_flags = 0x87;  // the halves of a pair
+    LitRule light = {};
+    bool lit_first = false;
+};
+
+// The callbacks of one row known when compiling (R[I]) and one half of it:
+// its x, source and show are constants.
+template <const auto& R, size_t I>
+double KV_CALL slider_row_x(ElementHeader*) {
+    return R[I].x_value;
+}
+template <const auto& R, size_t I, const Lighting& L, Half H>
+struct SliderRowY {
+    static constexpr Show show = show_of<L>(R[I], H);
+    [[gnu::always_inline]] static double value(ElementHeader*) { return read_fixed([] { return R[I].y; }); }
+    [[gnu::always_inline]] static bool short_value(ElementHeader*, double& v) {
+        return read_short([] { return R[I].y; }, v);
+    }
+    [[gnu::always_inline]] static double run(ElementHeader* e) {
+        apply_show<show>(e);
+        return value(e);
+    }
+    static double KV_CALL callback(ElementHeader* e) {
+        return shown_then_connected<SliderRowY>(e, R[I].y.cell, R[I].y.int_cell);
+    }
 };
 
 template <const auto& R, GaugeHeader* G, const Lighting& L, bool Paired = true>
 struct DisplaySliders
     : TwinRecords<Paired, R, DisplaySliders<R, G, L, Paired>, Bound<SliderElement, SliderData>> {
     using Record = Bound<SliderElement, SliderData>;
-    static constexpr Record make(const SliderRow& r, size_t, Half h, ElementHeader** children) {
+    static constexpr Record make(const SliderRow& r, size_t i, Half h, ElementHeader** children) {
+        constexpr size_t N = std::size(R);
         SliderElement s{};
         s.header = header(kSlider, h == Half::kLit ? r.lit : r.day, r.at.x, r.at.y,
                           flags_of(h, r.flags, r.day_flags, r.lit_flags), G, children);
         s.y.scale = r.y_scale;
-        s.x_callback = slider_x;
-        s.y_callback = slider_y<L>;
-        return {s, {r.x_value, r.y, look_of(h, r.look)}};
+        s.x_callback = row_callback<N>([](auto k) { return &slider_row_x<R, k>; }, i);
+        s.y_callback =
+            h == Half::kDay   ? row_callback<N>([](auto k) { return &SliderRowY<R, k, L, Half::kDay>::callback; }, i)
+            : h == Half::kLit ? row_callback<N>([](auto k) { return &SliderRowY<R, k, L, Half::kLit>::callback; }, i)
+                              : row_callback<N>([](auto k) { return &SliderRowY<R, k, L, Half::kSingle>::callback; }, i);
+        return {s, {r.x_value, r.y, show_of<L>(r, h)}};
     }
 };
 

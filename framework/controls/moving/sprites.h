@@ -1,7 +1,8 @@
 // Sprites: a texture (bitmap id) seen through its window (id + 1), shifted
 // along x and y and turned about a centre on the gauge: attitude balls,
-// deviation bars. Day/lit pairs or single. The x and y callbacks
-// carry the look; the rotation callback only turns.
+// compass cards, deviation bars. Day/lit pairs or single. Each axis is a
+// value source or absent (no callback); the look rides on the first axis
+// present of y, x and rotation.
 #pragma once
 
 #include "framework/controls/pictures/lit_rules.h"
@@ -19,13 +20,8 @@ constexpr SpriteAxis sprite_axis(RealCell* cell, Shape shape, double scale) { re
 
 struct SpriteData {
     Source x, y, rotation;
-    Look look;
+    Show show;
 };
-template <const Lighting& L>
-inline constexpr ElementValueCallback sprite_x = lit_source_value<SpriteElement, SpriteData, &SpriteData::x, L>;
-template <const Lighting& L>
-inline constexpr ElementValueCallback sprite_y = lit_source_value<SpriteElement, SpriteData, &SpriteData::y, L>;
-inline constexpr ElementValueCallback sprite_rotation = source_value<SpriteElement, SpriteData, &SpriteData::rotation>;
 
 struct SpriteRow {
     SpriteAxis x = {}, y = {}, rotation = {};
@@ -37,30 +33,58 @@ struct SpriteRow {
     uint32_t flags = 0x83;
     Look look = kSelfLitAtNight;
     ElementHeader** below = nullptr;
+    uint32_t day_flags = 0x83, lit_flags = 0x87;  // the halves of a pair
+    LitRule light = {};
+    bool lit_first = false;
 };
 
-template <const Lighting& L>
-constexpr SpriteElement sprite(const SpriteRow& r, uint32_t bitmap, uint32_t flags, GaugeHeader* g,
-                               ElementHeader** children) {
-    SpriteElement s{};
-    s.header = header(kSprite, bitmap, r.at.x, r.at.y, flags, g, children, r.centre.x, r.centre.y);
-    s.x.scale = r.x.scale;
-    s.y.scale = r.y.scale;
-    s.rotation.scale = r.rotation.scale;
-    s.texture_scale_x = r.texture_scale;
-    s.texture_scale_y = r.texture_scale;
-    s.x_callback = r.x.present ? sprite_x<L> : nullptr;
-    s.y_callback = r.y.present ? sprite_y<L> : nullptr;
-    s.rotation_callback = sprite_rotation;
-    return s;
+enum class SpriteAxisKind { kX, kY, kRotation };
+constexpr const SpriteAxis& axis_of(const SpriteRow& r, SpriteAxisKind a) {
+    return a == SpriteAxisKind::kX ? r.x : (a == SpriteAxisKind::kY ? r.y : r.rotation);
 }
+constexpr SpriteAxisKind look_axis(const SpriteRow& r) {
+    return r.y.present ? SpriteAxisKind::kY : (r.x.present ? SpriteAxisKind::kX : SpriteAxisKind::kRotation);
+}
+
+// The callback of axis A of one row known when compiling (R[I]) and one half
+// of it: its source and show are constants.
+template <const auto& R, size_t I, const Lighting& L, Half H, SpriteAxisKind A>
+struct SpriteRowAxis {
+    static constexpr Show show =
+        look_axis(R[I]) == A ? show_of<L>(R[I], H) : Show{};
+    static constexpr Source source() { return axis_of(R[I], A).value; }
+    [[gnu::always_inline]] static double value(ElementHeader*) { return read_fixed([] { return source(); }); }
+    [[gnu::always_inline]] static bool short_value(ElementHeader*, double& v) {
+        return read_short([] { return source(); }, v);
+    }
+    [[gnu::always_inline]] static double run(ElementHeader* e) {
+        apply_show<show>(e);
+        return value(e);
+    }
+    static double KV_CALL callback(ElementHeader* e) {
+        return shown_then_connected<SpriteRowAxis>(e, source().cell, source().int_cell);
+    }
+};
 
 template <const auto& R, GaugeHeader* G, const Lighting& L, bool Paired = true>
 struct Sprites : TwinRecords<Paired, R, Sprites<R, G, L, Paired>, Bound<SpriteElement, SpriteData>> {
     using Record = Bound<SpriteElement, SpriteData>;
-    static constexpr Record make(const SpriteRow& r, size_t, Half h, ElementHeader** children) {
-        return {sprite<L>(r, h == Half::kLit ? r.lit : r.day, flags_of(h, r.flags), G, children),
-                {r.x.value, r.y.value, r.rotation.value, look_of(h, r.look)}};
+    template <SpriteAxisKind A>
+    static constexpr kv::SpriteAxis axis(const SpriteRow& r, size_t i, Half h) {
+        constexpr size_t N = std::size(R);
+        const ElementValueCallback callback =
+            h == Half::kDay   ? row_callback<N>([](auto k) { return &SpriteRowAxis<R, k, L, Half::kDay, A>::callback; }, i)
+            : h == Half::kLit ? row_callback<N>([](auto k) { return &SpriteRowAxis<R, k, L, Half::kLit, A>::callback; }, i)
+                              : row_callback<N>([](auto k) { return &SpriteRowAxis<R, k, L, Half::kSingle, A>::callback; }, i);
+        const SpriteAxis& a = axis_of(r, A);
+        return {a.present ? callback : nullptr, a.present ? a.scale : 0.0};
+    }
+    static constexpr Record make(const SpriteRow& r, size_t i, Half h, ElementHeader** children) {
+        return {sprite(h == Half::kLit ? r.lit : r.day, r.at.x, r.at.y, r.centre.x, r.centre.y,
+                       flags_of(h, r.flags, r.day_flags, r.lit_flags), G, r.texture_scale,
+                       axis<SpriteAxisKind::kX>(r, i, h), axis<SpriteAxisKind::kY>(r, i, h),
+                       axis<SpriteAxisKind::kRotation>(r, i, h), children),
+                {r.x.value, r.y.value, r.rotation.value, show_of<L>(r, h)}};
     }
 };
 

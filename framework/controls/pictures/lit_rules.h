@@ -19,6 +19,7 @@
 #pragma once
 
 #include "framework/controls/pictures/icons.h"
+#include "framework/controls/core/cells.h"
 #include "framework/controls/core/lighting.h"
 #include "framework/controls/core/lists.h"
 
@@ -27,20 +28,82 @@ namespace kv::kit {
 // Which element of a row a record is.
 enum class Half { kDay, kLit, kSingle };
 
+// A row's look as a single picture (kNoLook for rows without one), its own
+// lighting rule (none: the family's), and whether its lit half is the
+// parent of its day half.
+constexpr Look single_look(const auto& r) {
+    if constexpr (requires { r.look; }) return r.look;
+    else return kNoLook;
+}
+constexpr LitRule rule_of(const auto& r) {
+    if constexpr (requires { r.light; }) return r.light;
+    else return {};
+}
+constexpr bool lit_parent(const auto& r) {
+    if constexpr (requires { r.lit_first; }) return r.lit_first;
+    else return false;
+}
+// A pair row drawn lit half first, the day half its child.
+template <class Row>
+constexpr Row lit_first(Row row) {
+    row.lit_first = true;
+    return row;
+}
+
+// The look and the image flags of a record by its half; a single picture
+// takes its row's.
+constexpr Look look_of(Half h, Look single) {
+    return h == Half::kDay ? kDayHalf : (h == Half::kLit ? kLitHalf : single);
+}
+constexpr uint32_t flags_of(Half h, uint32_t single, uint32_t day = 0x83, uint32_t lit = 0x87) {
+    return h == Half::kDay ? day : (h == Half::kLit ? lit : single);
+}
+
+// What the record of a row's half applies: its look, by the row's own rule
+// or else the family's lighting L (the day half hides at the rule's
+// day_hides levels, the lit half and a single picture's look show at its
+// lit_shows levels). Nothing for a look that moves no bit.
+template <const Lighting& L>
+constexpr Show show_of(const auto& r, Half h) {
+    const LitRule own = rule_of(r);
+    const LitRule rule = own.level != nullptr ? own : LitRule{L.cell, L.test, L.test};
+    const Look look = look_of(h, single_look(r));
+    if (look.bit == 0 || rule.level == nullptr) return {};
+    return {rule.level, h == Half::kDay ? rule.day_hides : rule.lit_shows, look};
+}
+
+// look_then_connected for a body whose look is its show (Body::show, a
+// constant): the value alone where there is nothing to show.
+template <class Body, class... Cells>
+[[gnu::always_inline]] inline double shown_then_connected(ElementHeader* e, const Cells*... cells) {
+    constexpr const Show& S = Body::show;
+    if constexpr (S.level != nullptr) {
+        struct Shown : Body {
+            [[gnu::always_inline]] static void look(ElementHeader* e) { apply_show<S>(e); }
+        };
+        return look_then_connected<Shown>(e, S.level, cells...);
+    } else {
+        return connected_or_cold<AfterLook<Body>>(e, cells...);
+    }
+}
+
 // The records of a family whose rows are day/lit pairs or single pictures.
 // Derived::make(row, i, half, children) makes one record with the data
-// behind it (a Bound_). Of a pair, the lit half is the day half's only child
-// and carries the row's `below`; a single picture carries it itself.
+// behind it (a Bound_). Of a pair, one half is the other's only child (the
+// lit half, or the day half where the row is `lit_first`) and carries the
+// row's `below`; a single picture carries it itself.
 template <const auto& R, class Derived, class Bound_, class Base = Family<R>>
 struct PairRecords : Base {
-    static constinit inline std::array<Bound_, std::size(R)> lit = per_row<Bound_>(
-        R, [](const auto& r, size_t i) { return Derived::make(r, i, Half::kLit, r.below); });
-    static constinit inline std::array<std::array<ElementHeader*, 2>, std::size(R)> lit_lists =
+    static constexpr Half outer_half(const auto& r) { return lit_parent(r) ? Half::kLit : Half::kDay; }
+    static constexpr Half inner_half(const auto& r) { return lit_parent(r) ? Half::kDay : Half::kLit; }
+    static constinit inline std::array<Bound_, std::size(R)> inner = per_row<Bound_>(
+        R, [](const auto& r, size_t i) { return Derived::make(r, i, inner_half(r), r.below); });
+    static constinit inline std::array<std::array<ElementHeader*, 2>, std::size(R)> inner_lists =
         per_row<std::array<ElementHeader*, 2>>(R, [](const auto&, size_t i) {
-            return std::array<ElementHeader*, 2>{&lit[i].record.header, nullptr};
+            return std::array<ElementHeader*, 2>{&inner[i].record.header, nullptr};
         });
     static constinit inline std::array<Bound_, std::size(R)> first = per_row<Bound_>(
-        R, [](const auto& r, size_t i) { return Derived::make(r, i, Half::kDay, lit_lists[i].data()); });
+        R, [](const auto& r, size_t i) { return Derived::make(r, i, outer_half(r), inner_lists[i].data()); });
     static constexpr auto elements() { return headers(first); }
 };
 template <const auto& R, class Derived, class Bound_, class Base = Family<R>>
@@ -57,15 +120,6 @@ template <class Row>
 constexpr Row carrying(Row row, ElementHeader** rest) {
     row.below = rest;
     return row;
-}
-
-// The look and the image flags of a record by its half; a single picture
-// takes its row's.
-constexpr Look look_of(Half h, Look single) {
-    return h == Half::kDay ? kDayHalf : (h == Half::kLit ? kLitHalf : single);
-}
-constexpr uint32_t flags_of(Half h, uint32_t single, uint32_t day = 0x83, uint32_t lit = 0x87) {
-    return h == Half::kDay ? day : (h == Half::kLit ? lit : single);
 }
 
 // ------------------------------------------------------- the level overlay
@@ -86,27 +140,26 @@ constexpr IconElement level_overlay(uint32_t bitmap, GaugeHeader* g, ElementHead
 // ---------------------------------------------------------- day/night faces
 
 // Faces: two frames, day and night art, self-lit at night. A face with a
-// `gate` (a double flag cell) draws nothing while the gate reads 0.0 or
-// cannot be connected.
+// `gate` draws nothing while the gate is clear or cannot be connected.
 struct FaceData {
-    RealCell* gate;
+    FlagCell gate;
 };
 template <const Lighting& L>
 double KV_CALL gated_face_frame(ElementHeader* e) {
     const double frame = day_night_frame<L>(e);
-    return icon_data<FaceData>(e).gate->get() != 0.0 ? frame : -1.0;
+    return flag_set(icon_data<FaceData>(e).gate) ? frame : -1.0;
 }
 struct LitFaceRow {
     uint32_t bitmap;
     Point at;
     uint32_t flags = 0x83;
     ElementHeader** below = nullptr;
-    RealCell* gate = nullptr;
+    FlagCell gate = {};
 };
 template <const auto& R, GaugeHeader* G, const Lighting& L>
 struct LitFaces : IconRecords<R, LitFaces<R, G, L>, FaceData> {
     static constexpr IconElement icon_of(const LitFaceRow& r) {
-        return icon(r.bitmap, r.at.x, r.at.y, 2, r.flags, r.gate ? gated_face_frame<L> : day_night_frame<L>, G,
+        return icon(r.bitmap, r.at.x, r.at.y, 2, r.flags, has_cell(r.gate) ? gated_face_frame<L> : day_night_frame<L>, G,
                     r.below);
     }
     static constexpr FaceData data_of(const LitFaceRow& r) { return {r.gate}; }
@@ -114,17 +167,19 @@ struct LitFaces : IconRecords<R, LitFaces<R, G, L>, FaceData> {
 
 // ------------------------------------------------------ warning lights
 
-// One frame shown while the cell is non-zero; nothing while it is 0 or
+// One frame shown while the flag is set; nothing while it is clear or
 // cannot be connected. `look` is kNoLook for lights whose image flags are
-// self-lit already, kSelfLitAtNight for flags that light up at night; pairs are
-// day/lit pairs.
-// A light without a cell never shows and looks nothing up.
+// self-lit already, kSelfLitAtNight for flags that light up at night; pairs
+// are day/lit pairs. A light without a cell never shows.
+//
+// A lit face, drawn at lighting level 1 only, is a light on the lighting
+// cell: `lit_face`.
 struct LightData {
-    IntCell* cell;
-    Look look;
+    FlagCell cell;
+    Show show;
 };
 struct LightRow {
-    IntCell* cell;
+    FlagCell cell;
     uint32_t bitmap;
     Point at;
     uint32_t flags = 0x7;
@@ -132,20 +187,26 @@ struct LightRow {
     ElementHeader** below = nullptr;
     uint32_t lit = 0;  // the lit twin of a pair
     uint32_t day_flags = 0x83, lit_flags = 0x87;  // the halves of a pair
+    LitRule light = {};
+    bool lit_first = false;
 };
+constexpr LightRow lit_face(IntCell* level, uint32_t bitmap, Point at = {0, 0}, uint32_t flags = 0x87) {
+    return {.cell = flag_at_one(level), .bitmap = bitmap, .at = at, .flags = flags};
+}
 // The frame of one row known when compiling (R[I]) and one half of it: its
-// cell and look are constants.
+// flag and show are constants.
 template <const auto& R, size_t I, const Lighting& L, Half H>
 struct LightRowFrame {
     static constexpr const LightRow& r = R[I];
-    static constexpr Look kLook = look_of(H, r.look);
+    static constexpr Show show = show_of<L>(r, H);
+    static constexpr bool kLoadedValue = true;  // 0 or -1
     [[gnu::always_inline]] static double run(ElementHeader* e) {
-        if constexpr (kLook.bit != 0) apply_look(e, kLook, is_night<L>());
-        if constexpr (r.cell == nullptr) return -1.0;
-        else return r.cell->get() != 0 ? 0.0 : -1.0;
+        apply_show<show>(e);
+        if constexpr (!has_cell(r.cell)) return -1.0;
+        else return flag_set(r.cell) ? 0.0 : -1.0;
     }
     static double KV_CALL callback(ElementHeader* e) {
-        return connected_or_cold<LightRowFrame>(e, kLook.bit != 0 ? L.cell : nullptr, r.cell);
+        return connected_or_cold<LightRowFrame>(e, show.level, r.cell.integer, r.cell.real);
     }
 };
 template <const auto& R, GaugeHeader* G, const Lighting& L, bool Paired = false>
@@ -159,17 +220,21 @@ struct WarningLights : TwinRecords<Paired, R, WarningLights<R, G, L, Paired>, Bo
     static constexpr Bound<IconElement, LightData> make(const LightRow& r, size_t i, Half h, ElementHeader** children) {
         return {icon(h == Half::kLit ? r.lit : r.bitmap, r.at.x, r.at.y, 1,
                      flags_of(h, r.flags, r.day_flags, r.lit_flags), frame_of(i, h), G, children),
-                {r.cell, look_of(h, r.look)}};
+                {r.cell, show_of<L>(r, h)}};
     }
 };
 
 // --------------------------------------------------- position pictures
 
 // Two-position switch pictures as day/lit pairs: frame 1 while the cell is
-// non-zero, else 0 (also when it cannot be connected). The data is a light's.
+// non-zero, else 0 (also when it cannot be connected).
+struct PairPositionData {
+    IntCell* cell;
+    Look look;
+};
 template <const Lighting& L>
 double KV_CALL pair_position_frame(ElementHeader* e) {
-    const LightData& d = icon_data<LightData>(e);
+    const PairPositionData& d = icon_data<PairPositionData>(e);
     apply_look(e, d.look, is_night<L>());
     return d.cell->get() != 0 ? 1.0 : 0.0;
 }
@@ -181,8 +246,8 @@ struct PositionRow {
     ElementHeader** below = nullptr;
 };
 template <const auto& R, GaugeHeader* G, const Lighting& L>
-struct PositionPairs : PairRecords<R, PositionPairs<R, G, L>, Bound<IconElement, LightData>> {
-    static constexpr Bound<IconElement, LightData> make(const PositionRow& r, size_t, Half h,
+struct PositionPairs : PairRecords<R, PositionPairs<R, G, L>, Bound<IconElement, PairPositionData>> {
+    static constexpr Bound<IconElement, PairPositionData> make(const PositionRow& r, size_t, Half h,
                                                            ElementHeader** children) {
         return {icon(h == Half::kLit ? r.lit : r.day, r.at.x, r.at.y, 2, flags_of(h, 0, r.day_flags, r.lit_flags),
                      pair_position_frame<L>, G, children),

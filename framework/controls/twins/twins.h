@@ -23,28 +23,9 @@
 
 namespace kv::kit::twins {
 
-// The lighting cell and the two tests of a twin. An unconnected cell reads 0:
-// the day look.
-struct LitRule {
-    IntCell* level;
-    NightTest day_hides;  // the day twin is hidden at these levels
-    NightTest lit_shows;  // the lit twin is shown at these levels
-};
-// Lit at level 1 only; every other level, and an unconnected cell, shows the day twin.
-constexpr LitRule lit_at_one(IntCell* level) { return {level, kEqualsOne, kEqualsOne}; }
-// Lit at any level above 0.
-constexpr LitRule lit_at_night(IntCell* level) { return {level, kAboveZero, kAboveZero}; }
-// Day twin at level 0 only, lit twin above 0: a negative level hides both.
-constexpr LitRule day_at_zero_lit_above(IntCell* level) { return {level, kNonZero, kAboveZero}; }
 // No lighting rule: the element never changes its hidden bit.
-inline constexpr LitRule kNoRule = {nullptr, {}, {}};
+inline constexpr LitRule kNoRule = {};
 
-// What one element applies: a test of a lighting cell and the bit it moves.
-struct Show {
-    IntCell* level = nullptr;  // null: nothing to apply
-    NightTest test{};
-    Look look{};
-};
 enum class Half { kDay, kLit };
 constexpr Show show_of(LitRule r, Half h) {
     return h == Half::kDay ? Show{r.level, r.day_hides, kDayHalf} : Show{r.level, r.lit_shows, kLitHalf};
@@ -59,11 +40,9 @@ template <Look L>
     asm("" : "+r"(keep));  // as in apply_look: one register for the flags
     e->image_flags = night != (L.by_day != 0) ? keep | L.bit : keep;
 }
-// A show (`S`, a constant): the look its level gives, in a body run only
-// once its level is connected; nothing without a level.
 template <const Show& S>
 [[gnu::always_inline]] inline void apply_show_fixed(ElementHeader* e) {
-    if constexpr (S.level != nullptr) apply_look_fixed<S.look>(e, night_by(S.level->get(), S.test));
+    apply_show<S>(e);
 }
 
 // look_then_connected for a body whose look is its show (Body::show, a
