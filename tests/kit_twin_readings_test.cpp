@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/controls/twins/parameters.h"
+#include "framework/controls/moving/choices.h"
 #include "framework/controls/twins/twin_readings.h"
 #include "framework/controls/twins/twins.h"
 
@@ -64,7 +64,9 @@ TEST(KitReadings, ShapesApplyTheirStepsInOrder) {
     EXPECT_EQ(constant(-1).read(), -1);
 }
 
-TEST(KitTwins, LitRulesTellEachTwinWhenToShow) {
+constexpr kv::kit::Lighting kNoFamilyLighting = {nullptr, kv::kit::kAboveZero};
+
+TEST(KitLighting, ARowsOwnRuleTellsEachHalfWhenToShow) {
     kv::IntCell level;
     const struct {
         LitRule rule;
@@ -79,7 +81,11 @@ TEST(KitTwins, LitRulesTellEachTwinWhenToShow) {
         {day_at_zero_lit_above(&level), 2, false, true}, {day_at_zero_lit_above(&level), -1, false, false},
     };
     for (const auto& c : cases) {
-        const Show day = show_of(c.rule, Half::kDay), lit = show_of(c.rule, Half::kLit);
+        const struct {
+            LitRule light;
+        } row{c.rule};
+        const Show day = kv::kit::show_of<kNoFamilyLighting>(row, kv::kit::Half::kDay),
+                   lit = kv::kit::show_of<kNoFamilyLighting>(row, kv::kit::Half::kLit);
         kv::ElementHeader e{};
         e.image_flags = 0x83;
         apply_look(&e, day.look, night_by(c.level, day.test));

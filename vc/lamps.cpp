@@ -38,9 +38,9 @@ struct LampGauge {
     static constexpr CellIconRow kIcon[] = {{Cells::cell(kSpec.cell), {}, kSpec.bitmap, {0, 0}}};
     using Icon = std::conditional_t<kLamp, Lamps<kIcon, G>, StateLights<kIcon, G, kSpec.frames>>;
     static constinit inline auto children = element_list<Icon>();
-    static constinit inline Column background{children.data(),
-                                              kv::static_image(kSpec.bitmap, 0, 0, kv::kHidden | (kLamp ? 0x7 : 0x3), G, nullptr)};
-    static constexpr auto& root = background.list;
+    static constexpr auto kBackground =
+        std::tuple{drawn(kv::static_image(kSpec.bitmap, 0, 0, kv::kHidden | (kLamp ? 0x7 : 0x3), G, children.data()))};
+    static constexpr ElementHeader** root = Chain<kBackground, G>::list();
 };
 template <GaugeHeader* G, size_t I>
 constexpr GaugeHeader lamp_gauge() {

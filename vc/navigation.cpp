@@ -24,7 +24,7 @@ template <GaugeHeader* G, const auto& Groups, int Set>
 struct Ark {
     using Cells = CellTable<Groups>;
     static constexpr Reading cell(int k) { return {Cells::real(kArkNames[Set][k])}; }
-    static constexpr LitFaceRow kFace[] = {{&g_night, 1211}};
+    static constexpr LightRow kFace[] = {lit_face(&g_night, 1211)};
     static constexpr SpriteRow kCard[] = {
         {twin(1209, 1215), kLitAtOne, {31, 32}, {169, 173}, 1.0f, kNoAxis, kNoAxis, {cell(3), -1.0}, kApplyOnRotation},
     };
@@ -33,7 +33,7 @@ struct Ark {
         {twin(1207, 1213), kLitAtOne, {169, 173}, {26, 132}, 0, cell(1)},
         {twin(1206, 1212), kLitAtOne, {169, 173}, {12, 125}, 0, cell(0)},
     };
-    using Gauge = Instrument<G, 1205, 0x3, LitFaces<kFace, G>, Sprites<kCard, G, Pairing::kDayParent>,
+    using Gauge = Instrument<G, 1205, 0x3, WarningLights<kFace, G, kNightAtOne>, Sprites<kCard, G, Pairing::kDayParent>,
                              ShapedNeedles<kNeedles, G, Pairing::kDayParent>>;
 };
 using Ark1 = Ark<&g_ark, kArkCells, 0>;
@@ -46,13 +46,14 @@ constexpr CellGroup kArkDoubleCells[] = {named("f012Main1Var"), named("f012Main2
 using ArkDoubleCells = CellTable<kArkDoubleCells>;
 constexpr Reading rmi(const char* name) { return {ArkDoubleCells::real(name)}; }
 
-constexpr LitFaceRow kRmiFace[] = {{&g_night, 1139}};
+constexpr LightRow kRmiFace[] = {lit_face(&g_night, 1139)};
 constexpr SpriteRow kRmiCard[] = {
     {twin(1132, 1142), kLitAtOne, {13, 13}, {144, 144}, 0.95f, kNoAxis, kNoAxis, {rmi("f012Main3Var"), -1.0}},
 };
-constexpr LitPlateRow kRmiPlates[] = {{&g_night, 1135, 1145, {0, 0}}, {&g_night, 1138, 1148, {50, 49}}};
-constexpr FlagRow kRmiFlag[] = {
-    {twin(1134, 1144, 0x87, 0x87), kLitAtOne, {111, 81}, flag_on(ArkDoubleCells::real("b012MainVar"))},
+constexpr NightFaceRow kRmiPlates[] = {{1135, 1145, {0, 0}, 0x83, 0x87}, {1138, 1148, {50, 49}, 0x83, 0x87}};
+constexpr LightRow kRmiFlag[] = {
+    {.cell = ArkDoubleCells::real("b012MainVar"), .bitmap = 1134, .at = {111, 81}, .lit = 1144, .day_flags = 0x87,
+     .lit_flags = 0x87},
 };
 constexpr SpriteRow kRmiWheel[] = {
     {twin(1136, 1146), kLitAtOne, {166, 68}, {212, 92}, 1.0f, kNoAxis, kNoAxis, {rmi("f012Main4Var"), 1.0}},
@@ -62,9 +63,9 @@ constexpr ShapedNeedleRow kRmiNeedles[] = {
     {twin(1130, 1140), kLitAtOne, {144, 144}, {11, 123}, 0, rmi("f012Main1Var")},
 };
 using ArkDouble =
-    Instrument<&g_ark_double, 1129, 0x3, LitFaces<kRmiFace, &g_ark_double>,
-               Sprites<kRmiCard, &g_ark_double, Pairing::kDayParent>, LitPlates<kRmiPlates, &g_ark_double>,
-               Flags<kRmiFlag, &g_ark_double, Pairing::kDayParent>, Sprites<kRmiWheel, &g_ark_double, Pairing::kDayParent>,
+    Instrument<&g_ark_double, 1129, 0x3, WarningLights<kRmiFace, &g_ark_double, kNightAtOne>,
+               Sprites<kRmiCard, &g_ark_double, Pairing::kDayParent>, NightFaces<kRmiPlates, &g_ark_double, kNightAtOne>,
+               WarningLights<kRmiFlag, &g_ark_double, kNightAtOne, true>, Sprites<kRmiWheel, &g_ark_double, Pairing::kDayParent>,
                ShapedNeedles<kRmiNeedles, &g_ark_double, Pairing::kDayParent>>;
 
 // ---------------------------------------------------------------- npp
@@ -103,7 +104,7 @@ constexpr SpriteRow kNppDeviationBar[] = {
     {lit87(1171, 1199), kLitAtOne, {104, 69}, kNppCentre, 1.0f, {{npp("f004Main5Var")}, 1.0}, kNoAxis, {kCourse, 1.0},
      kApplyOnX},
 };
-constexpr LitPlateRow kNppPlate[] = {{&g_night, 1174, 1202, {171, 140}, 0x87}};
+constexpr NightFaceRow kNppPlate[] = {{1174, 1202, {171, 140}, 0x87, 0x87}};
 constexpr DrumRow counter(uint32_t day, uint32_t lit, Point at, Reading value) {
     return {lit87(day, lit), kLitAtOne, at, {0, 0}, constant(0), {0, 9}, value};
 }
@@ -118,15 +119,17 @@ constexpr DrumRow kNppCounters[] = {
 };
 // The counter flag's cell is never named: it never connects, so the flag is
 // never drawn and no lookup is made for it.
-constexpr FlagRow kNppCounterFlag[] = {{lit87(1173, 1201), kLitAtOne, {24, 65}, kNoFlagCell}};
+constexpr LightRow kNppCounterFlag[] = {
+    {.cell = kNoFlagCell, .bitmap = 1173, .at = {24, 65}, .lit = 1201, .day_flags = 0x87, .lit_flags = 0x87},
+};
 constexpr PictureRow kNppTop[] = {{1308, {198, 10}, 0x3}, {1307, {200, 7}, 0x87}};
 using Npp = Instrument<&g_npp, 1149, 0x7, Sprites<kNppCourseCard, &g_npp, Pairing::kDayParent>,
                        ShapedNeedles<kNppArrows, &g_npp, Pairing::kDayParent>,
                        Sprites<kNppCompassCard, &g_npp, Pairing::kDayParent>,
                        ShapedNeedles<kNppNeedles, &g_npp, Pairing::kDayParent>,
-                       Sprites<kNppDeviationBar, &g_npp, Pairing::kDayParent>, LitPlates<kNppPlate, &g_npp>,
+                       Sprites<kNppDeviationBar, &g_npp, Pairing::kDayParent>, NightFaces<kNppPlate, &g_npp, kNightAtOne>,
                        Drums<kNppCounters, &g_npp, Pairing::kDayParent>,
-                       Flags<kNppCounterFlag, &g_npp, Pairing::kDayParent>, StaticPictures<kNppTop, &g_npp>>;
+                       WarningLights<kNppCounterFlag, &g_npp, kNightAtOne, true>, StaticPictures<kNppTop, &g_npp>>;
 
 // ----------------------------------------------------------- drif_deg
 
@@ -134,7 +137,7 @@ constexpr CellGroup kDriftCells[] = {named("f102Main1Var"), named("f102Main2Var"
                                      named("b102Main2Var")};
 using DriftCells = CellTable<kDriftCells>;
 constexpr kv::RealCell* kDriftCounter = DriftCells::real("f102Main2Var");
-constexpr LitFaceRow kDriftFace[] = {{&g_night, 1266}};
+constexpr LightRow kDriftFace[] = {lit_face(&g_night, 1266)};
 constexpr DrumRow drift_drum(uint32_t day, uint32_t lit, Point at, Shape shape) {
     return {twin(day, lit), kLitAboveZero, at, {0, 0}, constant(-1), {0, 9}, {kDriftCounter, shape}};
 }
@@ -143,41 +146,44 @@ constexpr DrumRow kDriftDrums[] = {
     drift_drum(1262, 1272, {170, 254}, whole_below(0.1).remainder(10)),
     drift_drum(1260, 1270, {129, 254}, whole_below(0.01)),
 };
-constexpr FlagRow kDriftFlags[] = {
-    {twin(1259, 1269, 0x87, 0x87), kLitAboveZero, {161, 200}, flag_on(DriftCells::cell("b102Main2Var"))},
-    {twin(1258, 1268, 0x87, 0x87), kLitAboveZero, {160, 93}, flag_on(DriftCells::cell("b102Main1Var"))},
+constexpr LightRow kDriftFlags[] = {
+    {.cell = DriftCells::cell("b102Main2Var"), .bitmap = 1259, .at = {161, 200}, .lit = 1269, .day_flags = 0x87,
+     .lit_flags = 0x87},
+    {.cell = DriftCells::cell("b102Main1Var"), .bitmap = 1258, .at = {160, 93}, .lit = 1268, .day_flags = 0x87,
+     .lit_flags = 0x87},
 };
 constexpr ShapedNeedleRow kDriftNeedle[] = {
     {twin(1257, 1267), kLitAboveZero, {182, 177}, {19, 17}, 6, {DriftCells::real("f102Main1Var"), clamp_to(-40, 40)},
      {{31, 258, -40}, {32, 89, -20}, {182, 12, 0}, {329, 95, 20}, {324, 264, 40}}},
 };
-using Drift = Instrument<&g_drif_deg, 1256, 0x3, LitFaces<kDriftFace, &g_drif_deg>,
+using Drift = Instrument<&g_drif_deg, 1256, 0x3, WarningLights<kDriftFace, &g_drif_deg, kNight>,
                          Drums<kDriftDrums, &g_drif_deg, Pairing::kDayParent>,
-                         Flags<kDriftFlags, &g_drif_deg, Pairing::kDayParent>,
+                         WarningLights<kDriftFlags, &g_drif_deg, kNight, true>,
                          ShapedNeedles<kDriftNeedle, &g_drif_deg, Pairing::kLitParent>>;
 
 // ------------------------------------------------------ ske_range, sar
 
 constexpr CellGroup kSkeCells[] = {named("f023MainVar"), named("b023MainVar")};
 using SkeCells = CellTable<kSkeCells>;
-constexpr LitFaceRow kSkeFace[] = {{&g_night, 1125}};
-constexpr LitPlateRow kSkePlate[] = {{&g_night, 1122, 1126, {128, 37}}};
+constexpr LightRow kSkeFace[] = {lit_face(&g_night, 1125)};
+constexpr NightFaceRow kSkePlate[] = {{1122, 1126, {128, 37}, 0x83, 0x87}};
 constexpr PointerSliderRow kSkePointer[] = {
     {twin(1123, 1127), kLitAboveZero, {127, 168}, constant(1.0), 0, {SkeCells::real("f023MainVar")}, 60},
 };
-constexpr FlagRow kSkeLamp[] = {{twin(1124, 1128), kLitAboveZero, {128, 137}, flag_on(SkeCells::real("b023MainVar"))}};
-using Ske = Instrument<&g_ske_range, 1121, 0x3, LitFaces<kSkeFace, &g_ske_range>, LitPlates<kSkePlate, &g_ske_range>,
+constexpr LightRow kSkeLamp[] = {{.cell = SkeCells::real("b023MainVar"), .bitmap = 1124, .at = {128, 137}, .lit = 1128}};
+using Ske = Instrument<&g_ske_range, 1121, 0x3, WarningLights<kSkeFace, &g_ske_range, kNight>,
+                       NightFaces<kSkePlate, &g_ske_range, kNightAtOne>,
                        PointerSliders<kSkePointer, &g_ske_range, Pairing::kDayParent>,
-                       Flags<kSkeLamp, &g_ske_range, Pairing::kDayParent>>;
+                       WarningLights<kSkeLamp, &g_ske_range, kNight, true>>;
 
 constexpr CellGroup kSarCells[] = {named("f105MainVar"), named("b105MainVar")};
 using SarCells = CellTable<kSarCells>;
-constexpr LitFaceRow kSarFace[] = {{&g_night, 1254}};
-constexpr FlagRow kSarLamp[] = {{single(1253, 0x83), kNoRule, {133, 25}, flag_on(SarCells::real("b105MainVar"))}};
+constexpr LightRow kSarFace[] = {lit_face(&g_night, 1254)};
+constexpr LightRow kSarLamp[] = {{SarCells::real("b105MainVar"), 1253, {133, 25}, 0x83}};
 constexpr PointerSliderRow kSarPointer[] = {
     {twin(1252, 1255), kLitAboveZero, {176, 130}, {SarCells::real("f105MainVar")}, 60, constant(1.0), 0},
 };
-using Sar = Instrument<&g_sar, 1251, 0x3, LitFaces<kSarFace, &g_sar>, Flags<kSarLamp, &g_sar, Pairing::kSingle>,
+using Sar = Instrument<&g_sar, 1251, 0x3, WarningLights<kSarFace, &g_sar, kNight>, WarningLights<kSarLamp, &g_sar, kNight>,
                        PointerSliders<kSarPointer, &g_sar, Pairing::kDayParent>>;
 
 }  // namespace

@@ -15,56 +15,56 @@ using TrimRullCells = CellTable<kTrimRullCells>;
 using TrimAilCells = CellTable<kTrimAilCells>;
 
 // Faces and lit faces of the trim indicators carry 0x7.
-constexpr LitFaceRow kTrimElevFace[] = {{&g_night, 1223, {0, 0}, 0x7}};
+constexpr LightRow kTrimElevFace[] = {lit_face(&g_night, 1223, {0, 0}, 0x7)};
 constexpr ShapedNeedleRow kTrimElevNeedle[] = {
     {twin(1222, 1224), kLitAboveZero, {133, 133}, {70, 23}, 0, {TrimElevCells::real("fElevatorTrimVar"), clamp_to(-25, 25)},
      {{82, 242, -25}, {43, 210, -10}, {17, 158, -5}, {14, 132, 0}, {17, 106, 5}, {45, 52, 10}, {85, 25, 25}}},
 };
-constexpr LitFaceRow kTrimRullFace[] = {{&g_night, 1227, {0, 0}, 0x7}};
+constexpr LightRow kTrimRullFace[] = {lit_face(&g_night, 1227, {0, 0}, 0x7)};
 constexpr ShapedNeedleRow kTrimRullNeedle[] = {
     {twin(1226, 1228, 0x7, 0x7), kLitAboveZero, {120, 120}, {63, 21}, 0,
      {TrimRullCells::real("fRudderTrimVar"), clamp_to(-25, 25)},
      {{25, 67, -10}, {67, 28, -5}, {122, 15, 0}, {176, 30, 5}, {216, 68, 10}}},
 };
-constexpr LitFaceRow kTrimAilFace[] = {{&g_night, 1301, {0, 0}, 0x7}};
+constexpr LightRow kTrimAilFace[] = {lit_face(&g_night, 1301, {0, 0}, 0x7)};
 constexpr ShapedNeedleRow kTrimAilNeedle[] = {
     {twin(1302, 1302), kLitAboveZero, {132, 133}, {115, 18}, 0, {TrimAilCells::real("fAileronTrimVar"), clamp_to(-30, 30)},
      {{208, 39, -20}, {239, 76, -10}, {273, 133, 0}, {239, 191, 10}, {205, 229, 20}}},
 };
-using TrimElev = Instrument<&g_trim_elev, 1221, 0x7, LitFaces<kTrimElevFace, &g_trim_elev>,
+using TrimElev = Instrument<&g_trim_elev, 1221, 0x7, WarningLights<kTrimElevFace, &g_trim_elev, kNight>,
                             ShapedNeedles<kTrimElevNeedle, &g_trim_elev, Pairing::kLitParent>>;
-using TrimRull = Instrument<&g_trim_rull, 1225, 0x7, LitFaces<kTrimRullFace, &g_trim_rull>,
+using TrimRull = Instrument<&g_trim_rull, 1225, 0x7, WarningLights<kTrimRullFace, &g_trim_rull, kNight>,
                             ShapedNeedles<kTrimRullNeedle, &g_trim_rull, Pairing::kLitParent>>;
-using TrimAil = Instrument<&g_trim_ail, 1300, 0x7, LitFaces<kTrimAilFace, &g_trim_ail>,
+using TrimAil = Instrument<&g_trim_ail, 1300, 0x7, WarningLights<kTrimAilFace, &g_trim_ail, kNight>,
                            ShapedNeedles<kTrimAilNeedle, &g_trim_ail, Pairing::kLitParent>>;
 
 // ------------------------------------------------------------ elevator
 
 constexpr CellGroup kElevatorCells[] = {named("f022MainVar"), named("b022Main1Var"), named("b022Main2Var")};
 using ElevatorCells = CellTable<kElevatorCells>;
-constexpr LitFaceRow kElevatorFace[] = {{&g_night, 1100}};
+constexpr LightRow kElevatorFace[] = {lit_face(&g_night, 1100)};
 constexpr PointerSliderRow kElevatorPointer[] = {
     {twin(1097, 1101), kLitAboveZero, {153, 134}, {ElevatorCells::real("f022MainVar")}, 40, constant(1.0), 0},
 };
-constexpr FlagRow kElevatorLamps[] = {
-    {single(1099, 0x87), kNoRule, {180, 238}, flag_on(ElevatorCells::real("b022Main2Var"))},
-    {single(1098, 0x87), kNoRule, {111, 240}, flag_on(ElevatorCells::real("b022Main1Var"))},
+constexpr LightRow kElevatorLamps[] = {
+    {ElevatorCells::real("b022Main2Var"), 1099, {180, 238}, 0x87},
+    {ElevatorCells::real("b022Main1Var"), 1098, {111, 240}, 0x87},
 };
-using Elevator = Instrument<&g_elevator, 1096, 0x3, LitFaces<kElevatorFace, &g_elevator>,
+using Elevator = Instrument<&g_elevator, 1096, 0x3, WarningLights<kElevatorFace, &g_elevator, kNight>,
                             PointerSliders<kElevatorPointer, &g_elevator, Pairing::kDayParent>,
-                            Flags<kElevatorLamps, &g_elevator, Pairing::kSingle>>;
+                            WarningLights<kElevatorLamps, &g_elevator, kNight>>;
 
 // --------------------------------------------------------------- flaps
 
 constexpr CellGroup kFlapsCells[] = {named("f070MainVar")};
 using FlapsCells = CellTable<kFlapsCells>;
-constexpr LitFaceRow kFlapsFace[] = {{&g_night, 1104}};
+constexpr LightRow kFlapsFace[] = {lit_face(&g_night, 1104)};
 constexpr ShapedNeedleRow kFlapsNeedle[] = {
     {twin(1103, 1105), kLitAboveZero, {169, 164}, {57, 18}, 6, {FlapsCells::real("f070MainVar")},
      {{155, 36, 0}, {195, 29, 10}, {239, 50, 20}, {272, 81, 30}, {290, 117, 40}, {299, 165, 50}, {288, 211, 60},
       {269, 247, 70}, {234, 275, 80}, {189, 293, 90}, {146, 294, 100}}},
 };
-using Flaps = Instrument<&g_flaps, 1102, 0x3, LitFaces<kFlapsFace, &g_flaps>,
+using Flaps = Instrument<&g_flaps, 1102, 0x3, WarningLights<kFlapsFace, &g_flaps, kNight>,
                          ShapedNeedles<kFlapsNeedle, &g_flaps, Pairing::kLitParent>>;
 
 // ----------------------------------------------------------------- pgs
@@ -80,15 +80,16 @@ constexpr TextChoice kSystems[] = {
     {"Rudder Booster", PgsCells::real("f104Main5Var")}, {"Rudder Utility", PgsCells::real("f104Main6Var")},
     {"Utility", PgsCells::real("f104Main7Var")},
 };
-constexpr LitFaceRow kPgsFace[] = {{&g_night, 1242}};
+constexpr LightRow kPgsFace[] = {lit_face(&g_night, 1242)};
 constexpr ChoiceNeedleRow kPgsNeedle[] = {
-    {twin(1234, 1243), kLitAboveZero, {192, 189}, {58, 12}, 6,
-     {{354, 248, 0}, {156, 358, 1}, {16, 187, 2}, {158, 19, 3}, {352, 127, 4}}},
+    {.day = {1234, {58, 12}}, .lit = {1243, {58, 12}}, .at = {192, 189},
+     .dial = {{354, 248, 0}, {156, 358, 1}, {16, 187, 2}, {158, 19, 3}, {352, 127, 4}}, .turn_limit = 6,
+     .lit_first = true},
 };
-constexpr ChoiceLabelRow kPgsLabel[] = {{twin(1235, 1244), kLitAboveZero, {0, 0}}};
-using Pgs = Instrument<&g_pgs, 1233, 0x3, LitFaces<kPgsFace, &g_pgs>,
-                       ChoiceNeedles<kPgsNeedle, &g_pgs, Pairing::kLitParent, kSystems>,
-                       ChoiceLabels<kPgsLabel, &g_pgs, Pairing::kDayParent, kSystems>>;
+constexpr ChoiceLabelRow kPgsLabel[] = {{.day = 1235, .lit = 1244, .at = {0, 0}}};
+using Pgs = Instrument<&g_pgs, 1233, 0x3, WarningLights<kPgsFace, &g_pgs, kNight>,
+                       ChoiceNeedles<kPgsNeedle, &g_pgs, kNight, kSystems>,
+                       ChoiceLabels<kPgsLabel, &g_pgs, kNight, kSystems>>;
 
 // -------------------------------------------------------------- clocks
 
@@ -99,21 +100,21 @@ using ClockCells = CellTable<kClockCells>;
 // round that pivot.
 constexpr Dial kTwelve = {{170, 64, 0}, {278, 171, 3}, {171, 276, 6}, {63, 171, 9}};
 constexpr Dial kSixty = {{170, 64, 0}, {278, 171, 15}, {171, 276, 30}, {63, 171, 45}};
-constexpr LitFaceRow kClockFace[] = {{&g_night, 1079}};
+constexpr LightRow kClockFace[] = {lit_face(&g_night, 1079)};
 constexpr ShapedNeedleRow kClockHands[] = {
     {twin(1076, 1083), kLitAboveZero, {170, 170}, {-78, 9}, 0, {ClockCells::real("f015Main4Var")}, kTwelve},
     {twin(1073, 1080), kLitAboveZero, {170, 170}, {15, 16}, 0, {ClockCells::real("f015Main1Var")}, kTwelve},
     {twin(1074, 1081), kLitAboveZero, {170, 170}, {12, 13}, 0, {ClockCells::real("f015Main2Var")}, kSixty},
     {twin(1075, 1082), kLitAboveZero, {170, 170}, {57, 10}, 0, {ClockCells::real("f015Main3Var")}, kSixty},
 };
-using Clock = Instrument<&g_clock, 1072, 0x3, LitFaces<kClockFace, &g_clock>,
+using Clock = Instrument<&g_clock, 1072, 0x3, WarningLights<kClockFace, &g_clock, kNight>,
                          ShapedNeedles<kClockHands, &g_clock, Pairing::kLitParent>>;
 
 constexpr CellGroup kClock2Cells[] = {named("f109Main1Var"), named("f109Main2Var"), named("f109Main3Var"),
                                       named("f109Main4Var")};
 using Clock2Cells = CellTable<kClock2Cells>;
 constexpr Dial kClock2Minutes = {{171, 50, 0}, {292, 171, 15}, {171, 293, 30}, {46, 171, 45}};
-constexpr LitFaceRow kClock2Face[] = {{&g_night, 1091}};
+constexpr LightRow kClock2Face[] = {lit_face(&g_night, 1091)};
 constexpr ShapedNeedleRow kClock2Hands[] = {
     {twin(1090, 1095), kLitAboveZero, {107, 171}, {12, 12}, 0, {Clock2Cells::real("f109Main4Var")},
      {{107, 114, 0}, {157, 199, 5}, {56, 197, 10}}},
@@ -122,7 +123,7 @@ constexpr ShapedNeedleRow kClock2Hands[] = {
     {twin(1088, 1093), kLitAboveZero, {172, 171}, {12, 13}, 0, {Clock2Cells::real("f109Main2Var")}, kClock2Minutes},
     {twin(1089, 1094), kLitAboveZero, {172, 171}, {51, 10}, 0, {Clock2Cells::real("f109Main3Var")}, kClock2Minutes},
 };
-using Clock2 = Instrument<&g_clock2, 1086, 0x3, LitFaces<kClock2Face, &g_clock2>,
+using Clock2 = Instrument<&g_clock2, 1086, 0x3, WarningLights<kClock2Face, &g_clock2, kNight>,
                           ShapedNeedles<kClock2Hands, &g_clock2, Pairing::kLitParent>>;
 
 }  // namespace

@@ -13,8 +13,6 @@ using namespace kv::kit::twins;
 // Where the main panels' families share a name, the twins are meant.
 using kv::kit::twins::DrumData;
 using kv::kit::twins::Half;
-using kv::kit::twins::LitFaceRow;
-using kv::kit::twins::LitFaces;
 using kv::kit::twins::Range;
 using kv::kit::twins::Reading;
 using kv::kit::twins::Shape;
@@ -37,8 +35,12 @@ extern GaugeHeader g_lamp24, g_lamp28, g_lamp29_1, g_lamp29_2, g_lamp29_3, g_lam
 // The lighting level for gauges whose connect list does not hold it: named
 // from the start, it connects on first use.
 inline constinit kv::IntCell g_night{"iNightVar"};
-// The two lighting rules of twins on that level: lit at level 1 only (every
-// other level shows the day twin), and lit at any level above 0.
+// The instruments' two lightings on that level: lit at level 1 only (every
+// other level shows the day half), and lit at any level above 0.
+inline constexpr Lighting kNightAtOne = {&g_night, kEqualsOne};
+inline constexpr Lighting kNight = {&g_night, kAboveZero};
+// The two lighting rules of twins on that level, for the families still
+// written as twins.
 inline constexpr LitRule kLitAtOne = lit_at_one(&g_night);
 inline constexpr LitRule kLitAboveZero = lit_at_night(&g_night);
 
@@ -47,15 +49,14 @@ inline constexpr LitRule kLitAboveZero = lit_at_night(&g_night);
 template <class Cells>
 constexpr kv::GaugeCallback kConnectWhenConnected = services<ConnectWhenConnected<&Cells::connect>>;
 
-// An instrument: its day face at 0, 0 as the root, the families' elements as
-// its children in drawing order.
+// An instrument: its day face at 0, 0 as the root, carrying the families'
+// elements in drawing order.
 template <GaugeHeader* G, uint32_t Face, uint32_t FaceFlags, class... F>
 struct Instrument {
-    static constinit inline auto children = element_list<F...>();
-    static_assert(children.size() - 1 <= 120, "a child list holds at most 120 elements");
-    static constinit inline Column face{sizeof...(F) ? children.data() : nullptr,
-                                        kv::static_image(Face, 0, 0, FaceFlags, G, nullptr)};
-    static constexpr auto& root = face.list;
+    static constinit inline auto parts = element_list<F...>();
+    static_assert(parts.size() - 1 <= 120, "a child list holds at most 120 elements");
+    static constexpr auto kFace = std::tuple{drawn(kv::static_image(Face, 0, 0, FaceFlags, G, sizeof...(F) ? parts.data() : nullptr))};
+    static constexpr ElementHeader** root = Chain<kFace, G>::list();
 };
 
 // The instruments' mouse list: the whole gauge, and nothing in it.

@@ -26,6 +26,7 @@
 #include "framework/controls/tooltips/live_tips.h"
 #include "framework/controls/instruments/main_panels.h"
 #include "framework/controls/pictures/mirrors.h"
+#include "framework/controls/moving/choices.h"
 #include "framework/controls/moving/moving_images.h"
 #include "framework/controls/moving/needles.h"
 #include "framework/controls/instruments/off_dials.h"
@@ -40,5 +41,3 @@
 #include "framework/controls/twins/twins.h"
 #include "framework/controls/twins/twin_drums.h"
 #include "framework/controls/twins/twin_sprites.h"
-#include "framework/controls/twins/flags.h"
-#include "framework/controls/twins/parameters.h"

@@ -1,4 +1,5 @@
-// Gauges that show what the panel configuration's parameter text names: the
+// Needles and labels that show what the panel configuration's parameter text
+// names (a pressure gauge placed once per hydraulic system): the
 // text (GaugeHeader word 23, written by the host, may be null) is matched on
 // every update, through the element's owning gauge, against a table of exact,
 // case-sensitive texts; the first equal one wins, anything else is -1.
@@ -13,9 +14,11 @@
 #include <cstdint>
 #include <utility>
 
-#include "framework/controls/twins/twins.h"
+#include "framework/controls/moving/needles.h"
+#include "framework/controls/pictures/lit_rules.h"
+#include "framework/convert.h"
 
-namespace kv::kit::twins {
+namespace kv::kit {
 
 struct TextChoice {
     const char* text;
@@ -118,76 +121,81 @@ template <const auto& Choices>
 }
 
 // A needle showing the chosen cell's value (0 when nothing is chosen or the
-// cell cannot be connected), and an icon with one frame per choice showing
-// the chosen frame or nothing, each under its lighting rule, for one row known
-// when compiling and one half of it: its show and the match are compiled in.
+// cell cannot be connected), and a label, an icon with one frame per choice
+// showing the chosen frame or nothing: day/lit pairs, for one row known when
+// compiling and one half of it, whose show and match are compiled in.
 template <const auto& Choices>
 inline constexpr auto kChoiceCells = [] {
     std::array<RealCell*, std::size(Choices)> out{};
     for (size_t k = 0; k < out.size(); ++k) out[k] = Choices[k].cell;
     return out;
 }();
-template <const auto& R, size_t I, Half H, const auto& Choices>
-struct RowChosenValue {
-    static constexpr Show show = show_of(R[I].rule, H);
+template <const auto& R, size_t I, const Lighting& L, Half H, const auto& Choices>
+struct ChosenValue {
+    static constexpr Show show = show_of<L>(R[I], H);
     static constexpr bool kLoadedValue = true;  // a cell's value, or 0
     [[gnu::always_inline]] static double run(ElementHeader* e) {
-        apply_show_fixed<show>(e);
+        apply_show<show>(e);
         const int32_t k = chosen_fixed<Choices>(e);
         return k < 0 ? 0.0 : finite_or_zero(kChoiceCells<Choices>[static_cast<size_t>(k)]->get());
     }
-    static double KV_CALL callback(ElementHeader* e) { return connected_or_cold<RowChosenValue>(e, show.level); }
+    static double KV_CALL callback(ElementHeader* e) { return connected_or_cold<ChosenValue>(e, show.level); }
 };
-template <const auto& R, size_t I, Half H, const auto& Choices>
-struct RowChosenFrame {
-    static constexpr Show show = show_of(R[I].rule, H);
+template <const auto& R, size_t I, const Lighting& L, Half H, const auto& Choices>
+struct ChosenFrame {
+    static constexpr Show show = show_of<L>(R[I], H);
     [[gnu::always_inline]] static double run(ElementHeader* e) {
-        apply_show_fixed<show>(e);
+        apply_show<show>(e);
         return static_cast<double>(chosen_fixed<Choices>(e));
     }
-    static double KV_CALL callback(ElementHeader* e) { return connected_or_cold<RowChosenFrame>(e, show.level); }
+    static double KV_CALL callback(ElementHeader* e) { return connected_or_cold<ChosenFrame>(e, show.level); }
 };
 
 struct ChoiceNeedleRow {
-    Twin art;
-    LitRule rule;
-    Point at, pivot;
-    int32_t turn_limit;
+    NeedleArt day, lit;
+    Point at;  // the pivot on the gauge
     Dial dial;
+    int32_t turn_limit = 0;
+    uint32_t day_flags = 0x83, lit_flags = 0x87;
+    LitRule light = {};
+    bool lit_first = false;
+    ElementHeader** below = nullptr;
 };
-template <const auto& R, GaugeHeader* G, Pairing P, const auto& Choices>
-struct ChoiceNeedles : TwinRecords<R, ChoiceNeedles<R, G, P, Choices>, NeedleElement, Show, P> {
-    static constexpr NeedleElement record_of(const ChoiceNeedleRow& r, Half h, ElementHeader** children) {
-        const size_t i = static_cast<size_t>(&r - R);
+template <const auto& R, GaugeHeader* G, const Lighting& L, const auto& Choices>
+struct ChoiceNeedles : PairRecords<R, ChoiceNeedles<R, G, L, Choices>, Bound<NeedleElement, Show>> {
+    static constexpr Bound<NeedleElement, Show> make(const ChoiceNeedleRow& r, size_t i, Half h,
+                                                     ElementHeader** children) {
         constexpr size_t N = std::size(R);
+        const NeedleArt& art = h == Half::kLit ? r.lit : r.day;
         const ElementValueCallback callback =
-            h == Half::kDay
-                ? row_callback<N>([](auto k) { return &RowChosenValue<R, k, Half::kDay, Choices>::callback; }, i)
-                : row_callback<N>([](auto k) { return &RowChosenValue<R, k, Half::kLit, Choices>::callback; }, i);
-        return needle(r.art.bitmap(h), r.at.x, r.at.y, r.pivot.x, r.pivot.y, r.art.flags(h), callback, G,
-                      DialTables<R>::tables[i].data(), r.dial.count, r.turn_limit, children);
+            h == Half::kDay ? row_callback<N>([](auto k) { return &ChosenValue<R, k, L, Half::kDay, Choices>::callback; }, i)
+                            : row_callback<N>([](auto k) { return &ChosenValue<R, k, L, Half::kLit, Choices>::callback; }, i);
+        return {needle(art.bitmap, r.at.x, r.at.y, art.pivot.x, art.pivot.y, flags_of(h, 0, r.day_flags, r.lit_flags),
+                       callback, G, DialTables<R>::tables[i].data(), r.dial.count, r.turn_limit, children),
+                show_of<L>(r, h)};
     }
-    static constexpr Show data_of(const ChoiceNeedleRow& r, Half h) { return show_of(r.rule, h); }
 };
 
 struct ChoiceLabelRow {
-    Twin art;
-    LitRule rule;
+    uint32_t day, lit;
     Point at;
+    uint32_t day_flags = 0x83, lit_flags = 0x87;
+    LitRule light = {};
+    bool lit_first = false;
+    ElementHeader** below = nullptr;
 };
-template <const auto& R, GaugeHeader* G, Pairing P, const auto& Choices>
-struct ChoiceLabels : TwinRecords<R, ChoiceLabels<R, G, P, Choices>, IconElement, Show, P> {
-    static constexpr IconElement record_of(const ChoiceLabelRow& r, Half h, ElementHeader** children) {
-        const size_t i = static_cast<size_t>(&r - R);
+template <const auto& R, GaugeHeader* G, const Lighting& L, const auto& Choices>
+struct ChoiceLabels : PairRecords<R, ChoiceLabels<R, G, L, Choices>, Bound<IconElement, Show>> {
+    static constexpr Bound<IconElement, Show> make(const ChoiceLabelRow& r, size_t i, Half h,
+                                                   ElementHeader** children) {
         constexpr size_t N = std::size(R);
         const ElementValueCallback callback =
-            h == Half::kDay
-                ? row_callback<N>([](auto k) { return &RowChosenFrame<R, k, Half::kDay, Choices>::callback; }, i)
-                : row_callback<N>([](auto k) { return &RowChosenFrame<R, k, Half::kLit, Choices>::callback; }, i);
-        return icon(r.art.bitmap(h), r.at.x, r.at.y, static_cast<uint32_t>(std::size(Choices)), r.art.flags(h),
-                    callback, G, children);
+            h == Half::kDay ? row_callback<N>([](auto k) { return &ChosenFrame<R, k, L, Half::kDay, Choices>::callback; }, i)
+                            : row_callback<N>([](auto k) { return &ChosenFrame<R, k, L, Half::kLit, Choices>::callback; }, i);
+        return {icon(h == Half::kLit ? r.lit : r.day, r.at.x, r.at.y, static_cast<uint32_t>(std::size(Choices)),
+                     flags_of(h, 0, r.day_flags, r.lit_flags), callback, G, children),
+                show_of<L>(r, h)};
     }
-    static constexpr Show data_of(const ChoiceLabelRow& r, Half h) { return show_of(r.rule, h); }
 };
 
-}  // namespace kv::kit::twins
+}  // namespace kv::kit
