@@ -9,6 +9,7 @@
 #include "framework/controls/core/cells.h"
 #include "framework/controls/core/lighting.h"
 #include "framework/controls/core/lists.h"
+#include "framework/controls/instruments/chains.h"
 
 namespace {
 
@@ -79,20 +80,22 @@ TEST(KitCells, NamesAreSpelledInConnectOrderWithTheirStorage) {
 
 }  // namespace
 
-// A column links each record as the only child of the one before; the last
-// carries the tail, and the column's list holds the first record.
+// A chain of records a module writes itself links each as the only child of
+// the one before; the last carries the tail its record names, and the
+// chain's list holds the first record.
 namespace {
 kv::GaugeHeader g_column_gauge{};
 constinit auto g_column_tail = element_list<>();
-constinit Column g_column{g_column_tail.data(), kv::static_image(1000, 0, 0, 0x3, &g_column_gauge, nullptr),
-                          kv::icon(1001, 0, 0, 1, 0x7, nullptr, &g_column_gauge),
-                          kv::icon(1002, 0, 0, 2, 0x7, nullptr, &g_column_gauge)};
-constinit Column g_lone{nullptr, kv::icon(1003, 0, 0, 1, 0x7, nullptr, &g_column_gauge)};
+constexpr auto kColumn = std::tuple{drawn(kv::static_image(1000, 0, 0, 0x3, &g_column_gauge, nullptr)),
+                                    drawn(kv::icon(1001, 0, 0, 1, 0x7, nullptr, &g_column_gauge)),
+                                    drawn(kv::icon(1002, 0, 0, 2, 0x7, nullptr, &g_column_gauge,
+                                                   g_column_tail.data()))};
+constexpr auto kLone = std::tuple{drawn(kv::icon(1003, 0, 0, 1, 0x7, nullptr, &g_column_gauge))};
 }  // namespace
 
-TEST(KitColumn, EachRecordIsTheOnlyChildOfTheOneBefore) {
+TEST(KitChain, EachDrawnRecordIsTheOnlyChildOfTheOneBefore) {
     std::vector<uint32_t> bitmaps;
-    kv::ElementHeader* const* list = g_column.list;
+    kv::ElementHeader* const* list = Chain<kColumn, &g_column_gauge>::list();
     ASSERT_EQ(list[1], nullptr);
     for (kv::ElementHeader* e = list[0]; e; e = list == g_column_tail.data() ? nullptr : list[0]) {
         bitmaps.push_back(e->bitmap);
@@ -103,6 +106,7 @@ TEST(KitColumn, EachRecordIsTheOnlyChildOfTheOneBefore) {
         }
     }
     EXPECT_EQ(bitmaps, (std::vector<uint32_t>{1000, 1001, 1002}));
-    EXPECT_EQ(g_lone.list[0]->bitmap, 1003u);
-    EXPECT_EQ(g_lone.list[0]->children, nullptr);
+    kv::ElementHeader* const lone = Chain<kLone, &g_column_gauge>::list()[0];
+    EXPECT_EQ(lone->bitmap, 1003u);
+    EXPECT_EQ(lone->children, nullptr);
 }

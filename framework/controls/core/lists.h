@@ -223,56 +223,6 @@ constexpr auto element_list() {
     return concat(F::elements()..., std::array<ElementHeader*, 1>{nullptr});
 }
 
-// An instrument written as a column of records, each the only child of the
-// one before and the last carrying `tail` (a child list such as an
-// element_list's data(), or null). The records are made without children;
-// the column links them, and `list` is the column as a child list (or a
-// gauge's root list):
-//
-//   constinit Column g_panel{g_subtrees.data(), static_image(1000, 0, 0, 0x3, &g_main, nullptr),
-//                            level_overlay<kNight, 2>(1001, &g_main, nullptr)};
-//   GaugeHeader g_main = gauge_header("Main", g_panel.list, ...);
-template <class... R>
-struct Column;
-
-// The child list a tail argument stands for: a static list ending in null, or
-// a column (passed whole: clang takes no subobject as a template argument).
-template <class T>
-constexpr ElementHeader** tail_list(T& tail) {
-    if constexpr (requires { tail.list; })
-        return tail.list;
-    else
-        return std::data(tail);
-}
-
-template <class... R>
-struct Column {
-    static constexpr size_t N = sizeof...(R);
-    static_assert(N >= 1, "a column holds at least one record");
-    std::tuple<R...> records;
-    std::array<std::array<ElementHeader*, 2>, N - 1> links{};
-    ElementHeader* list[2] = {};
-
-    constexpr Column(ElementHeader** tail, R... r) : records{r...} {
-        link(tail, std::make_index_sequence<N>{});
-        list[0] = &std::get<0>(records).header;
-    }
-
-  private:
-    template <size_t... I>
-    constexpr void link(ElementHeader** tail, std::index_sequence<I...>) {
-        (link_one<I>(tail), ...);
-    }
-    template <size_t I>
-    constexpr void link_one(ElementHeader** tail) {
-        if constexpr (I + 1 < N) {
-            links[I] = {&std::get<I + 1>(records).header, nullptr};
-            std::get<I>(records).header.children = links[I].data();
-        } else {
-            std::get<I>(records).header.children = tail;
-        }
-    }
-};
 template <class... F>
 constexpr auto tooltips() {
     return concat(std::array<MouseRect, 0>{}, F::tooltips()...);
