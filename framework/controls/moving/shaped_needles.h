@@ -129,10 +129,8 @@ struct ShapedNeedles : TwinRecords<Paired, R, ShapedNeedles<R, G, L, Paired>, Bo
     static constexpr Record make(const ShapedRow& r, size_t i, Half h, ElementHeader** children) {
         const NeedleArt& art = h == Half::kLit ? r.lit : r.day;
         NonlinearityPoint* table = r.dial.count ? DialTables<R>::tables[i].data() : nullptr;
-        const ElementValueCallback callback =
-            h == Half::kDay   ? row_callback<std::size(R)>([](auto k) { return &ShapedRowNeedle<R, k, L, Half::kDay>::callback; }, i)
-            : h == Half::kLit ? row_callback<std::size(R)>([](auto k) { return &ShapedRowNeedle<R, k, L, Half::kLit>::callback; }, i)
-                              : row_callback<std::size(R)>([](auto k) { return &ShapedRowNeedle<R, k, L, Half::kSingle>::callback; }, i);
+        const ElementValueCallback callback = half_callback<std::size(R)>(
+            [](auto k, auto half) { return &ShapedRowNeedle<R, k, L, half>::callback; }, i, h);
         return {needle(art.bitmap, r.at.x, r.at.y, art.pivot.x, art.pivot.y,
                        flags_of(h, r.flags, r.day_flags, r.lit_flags), callback, G, table, r.dial.count,
                        r.turn_limit, children),

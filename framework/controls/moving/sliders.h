@@ -63,9 +63,7 @@ struct DisplaySliders
         s.y.scale = r.y_scale;
         s.x_callback = row_callback<N>([](auto k) { return &slider_row_x<R, k>; }, i);
         s.y_callback =
-            h == Half::kDay   ? row_callback<N>([](auto k) { return &SliderRowY<R, k, L, Half::kDay>::callback; }, i)
-            : h == Half::kLit ? row_callback<N>([](auto k) { return &SliderRowY<R, k, L, Half::kLit>::callback; }, i)
-                              : row_callback<N>([](auto k) { return &SliderRowY<R, k, L, Half::kSingle>::callback; }, i);
+            half_callback<N>([](auto k, auto half) { return &SliderRowY<R, k, L, half>::callback; }, i, h);
         return {s, {r.x_value, r.y, show_of<L>(r, h)}};
     }
 };

@@ -71,11 +71,8 @@ struct Sprites : TwinRecords<Paired, R, Sprites<R, G, L, Paired>, Bound<SpriteEl
     using Record = Bound<SpriteElement, SpriteData>;
     template <SpriteAxisKind A>
     static constexpr kv::SpriteAxis axis(const SpriteRow& r, size_t i, Half h) {
-        constexpr size_t N = std::size(R);
-        const ElementValueCallback callback =
-            h == Half::kDay   ? row_callback<N>([](auto k) { return &SpriteRowAxis<R, k, L, Half::kDay, A>::callback; }, i)
-            : h == Half::kLit ? row_callback<N>([](auto k) { return &SpriteRowAxis<R, k, L, Half::kLit, A>::callback; }, i)
-                              : row_callback<N>([](auto k) { return &SpriteRowAxis<R, k, L, Half::kSingle, A>::callback; }, i);
+        const ElementValueCallback callback = half_callback<std::size(R)>(
+            [](auto k, auto half) { return &SpriteRowAxis<R, k, L, half, A>::callback; }, i, h);
         const SpriteAxis& a = axis_of(r, A);
         return {a.present ? callback : nullptr, a.present ? a.scale : 0.0};
     }
