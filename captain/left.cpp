@@ -42,7 +42,7 @@ constexpr MovingRow kBars[] = {
     {{-1, 1, from(real("f001Main4Var"))}, {0, 1, fixed(0.5)}, 1052, 1061, {686, 755}},  // vertical bar
 };
 constexpr LitFaceRow kAttitudeOverlay[] = {{1046, {701, 812}}};
-constexpr SliderRow kSidePointer[] = {{1.0, from(real("f001Main3Var")), 30, 1051, 1060, {656, 814}}};
+constexpr SliderRow kSidePointer[] = {{fixed(1.0), 0, from(real("f001Main3Var")), 30, 1051, 1060, {656, 814}}};
 constexpr LightRow kAttitudeFlags[] = {
     {cell("bAgdOffVar"), 1253, {672, 830}, 0x83, kSelfLitAtNight},
     {cell("bAgdOffPitchVar"), 1254, {653, 807}, 0x83, kSelfLitAtNight},

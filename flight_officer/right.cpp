@@ -174,8 +174,8 @@ constexpr MovingRow kBars[] = {
 };
 constexpr NightFaceRow kAttitudeInnerFace[] = {{1082, 1093, {915, 819}}};
 constexpr SliderRow kSidePointer[] = {
-    {.x_value = 1.0, .y = from(real("f001Main3Var")), .y_scale = 30, .day = 1077, .lit = 1088, .at = {869, 821},
-     .day_flags = 0x3, .lit_flags = 0x7},
+    {.x = fixed(1.0), .x_scale = 0, .y = from(real("f001Main3Var")), .y_scale = 30, .day = 1077, .lit = 1088,
+     .at = {869, 821}, .day_flags = 0x3, .lit_flags = 0x7},
 };
 constexpr LightRow kAttitudeFlags[] = {
     {cell("bAgdOffVar"), 1276, {886, 838}, 0x83, kSelfLitAtNight},

@@ -1,6 +1,7 @@
-// Sliders. Display sliders: a picture moved along y by a value source (value
-// times the y scale, in pixels) and held at a fixed x; day/lit pairs or
-// single. The y callback applies the look.
+// Sliders. Display sliders: a picture moved along x and y by two value
+// sources (each value times its axis' scale, in pixels; an axis that does
+// not move is a fixed value with scale 0); day/lit pairs or single. The y
+// callback applies the look.
 #pragma once
 
 #include "framework/controls/pictures/lit_rules.h"
@@ -9,13 +10,13 @@
 namespace kv::kit {
 
 struct SliderData {
-    double x;
-    Source y;
+    Source x, y;
     Show show;
 };
 
 struct SliderRow {
-    double x_value;  // returned by the x callback; the x axis does not move
+    Source x;
+    double x_scale;
     Source y;
     double y_scale;
     uint32_t day;
@@ -30,11 +31,15 @@ struct SliderRow {
 };
 
 // The callbacks of one row known when compiling (R[I]) and one half of it:
-// its x, source and show are constants.
+// its sources and show are constants.
 template <const auto& R, size_t I>
-double KV_CALL slider_row_x(ElementHeader*) {
-    return R[I].x_value;
-}
+struct SliderRowX {
+    [[gnu::always_inline]] static double run(ElementHeader*) { return read_fixed([] { return R[I].x; }); }
+    [[gnu::always_inline]] static bool short_run(ElementHeader*, double& v) {
+        return read_short([] { return R[I].x; }, v);
+    }
+    static double KV_CALL callback(ElementHeader* e) { return connected_or_cold<SliderRowX>(e, R[I].x.cell, R[I].x.int_cell); }
+};
 template <const auto& R, size_t I, const Lighting& L, Half H>
 struct SliderRowY {
     static constexpr Show show = show_of<L>(R[I], H);
@@ -60,11 +65,12 @@ struct DisplaySliders
         SliderElement s{};
         s.header = header(kSlider, h == Half::kLit ? r.lit : r.day, r.at.x, r.at.y,
                           flags_of(h, r.flags, r.day_flags, r.lit_flags), G, children);
+        s.x.scale = r.x_scale;
         s.y.scale = r.y_scale;
-        s.x_callback = row_callback<N>([](auto k) { return &slider_row_x<R, k>; }, i);
+        s.x_callback = row_callback<N>([](auto k) { return &SliderRowX<R, k>::callback; }, i);
         s.y_callback =
             half_callback<N>([](auto k, auto half) { return &SliderRowY<R, k, L, half>::callback; }, i, h);
-        return {s, {r.x_value, r.y, show_of<L>(r, h)}};
+        return {s, {r.x, r.y, show_of<L>(r, h)}};
     }
 };
 
