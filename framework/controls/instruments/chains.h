@@ -81,6 +81,8 @@ struct LinkFamily<LightRow> : PairableLink<WarningLights, false> {};  // a singl
 template <>
 struct LinkFamily<LitFaceRow> : PlainLink<LitFaces> {};
 template <>
+struct LinkFamily<NightFaceRow> : PlainLink<NightFaces> {};
+template <>
 struct LinkFamily<GearRow> : PlainLink<GearParts> {};  // by the row's part
 template <>
 struct LinkFamily<OffDialRow> : PlainLink<OffDials> {};

@@ -1,8 +1,6 @@
-// Rows and pictures the two main panels share: one builder per recurring
-// instrument row, taking each panel's places, cells and bitmaps as data, the
-// value shapes of their common instruments and faces
-// whose night art is a one-frame overlay (night faces: a static image, the
-// day art, with a one-frame child icon, the night art, drawn only at night).
+// Rows the two main panels share: one builder per recurring instrument row,
+// taking each panel's places, cells and bitmaps as data, and the value shapes
+// of their common instruments.
 #pragma once
 
 #include <cstdint>
@@ -156,53 +154,5 @@ inline constexpr Shape kAirspeedRange = {.lo = 0, .hi = 600};
 inline constexpr Shape kAirspeedHundreds = {.lo = 0, .hi = 600, .mod = 100};
 inline constexpr Shape kRadarRange = {.lo = 0, .hi = 5000};
 inline constexpr Shape kVerticalSpeedRange = {.lo = -6000, .hi = 6000};
-
-// ---------------------------------------------------------------- night faces
-
-// A face: its day art as a static image and its night art as the static's
-// only child, a one-frame icon drawn while the lighting is at night (also
-// nothing while the lighting cell cannot be connected). `below` hangs under
-// the night icon.
-struct NightFaceRow {
-    uint32_t day, night;
-    Point at;
-    uint32_t day_flags = 0x3, night_flags = 0x7;
-    ElementHeader** below = nullptr;
-};
-template <const auto& R, GaugeHeader* G, const Lighting& L>
-struct NightFaces : Family<R> {
-    static constexpr size_t N = std::size(R);
-    static constinit inline std::array<IconElement, N> night =
-        per_row<IconElement>(R, [](const NightFaceRow& r, size_t) {
-            return icon(r.night, r.at.x, r.at.y, 1, r.night_flags, night_only_frame<L>, G, r.below);
-        });
-    static constinit inline std::array<std::array<ElementHeader*, 2>, N> night_lists =
-        per_row<std::array<ElementHeader*, 2>>(R, [](const NightFaceRow&, size_t i) {
-            return std::array<ElementHeader*, 2>{&night[i].header, nullptr};
-        });
-    static constinit inline std::array<StaticImageElement, N> records =
-        per_row<StaticImageElement>(R, [](const NightFaceRow& r, size_t i) {
-            return static_image(r.day, r.at.x, r.at.y, r.day_flags, G, night_lists[i].data());
-        });
-    static constexpr auto elements() { return headers(records); }
-};
-
-// ---------------------------------------------------------- lit marks
-
-// A one-frame picture that always shows, self-lit at night.
-template <const Lighting& L>
-double KV_CALL lit_mark_frame(ElementHeader* e) {
-    apply_look(e, kSelfLitAtNight, is_night<L>());
-    return 0.0;
-}
-template <const auto& R, GaugeHeader* G, const Lighting& L>
-struct LitMarks : Family<R> {
-    static constexpr size_t N = std::size(R);
-    static constinit inline std::array<IconElement, N> records =
-        per_row<IconElement>(R, [](const PictureRow& r, size_t) {
-            return icon(r.bitmap, r.at.x, r.at.y, 1, r.flags, lit_mark_frame<L>, G, r.below);
-        });
-    static constexpr auto elements() { return headers(records); }
-};
 
 }  // namespace kv::kit

@@ -1,20 +1,27 @@
-// The main panels' lighting rules and the pictures built on them.
+// How pictures follow the lighting, and the pictures built on it.
 //
 //   day/lit pair      the day half hidden at night, the lit half (self-lit in
-//                     its image flags, and the day half's child) hidden by
-//                     day: looks kDayHalf and kLitHalf (lighting.h)
+//                     its image flags) hidden by day: looks kDayHalf and
+//                     kLitHalf (lighting.h); one half is the other's only
+//                     child, the lit half unless the row is `lit_first`
 //   self-lit at night one picture, the self-lit bit set at night: look
 //                     kSelfLitAtNight (lighting.h)
 //   day/night face    two frames, day and night art, self-lit at night
 //                     (LitFaces)
+//   night face        a day static with a one-frame night icon (NightFaces)
 //   level overlay     a whole-panel icon showing frame level - 1, nothing by
 //                     day (level_overlay)
 //
-// and the warning light: one frame shown while its cell is non-zero.
-// An unconnected lighting cell reads 0: day.
+// and the warning light: one frame shown while its flag is set (a lit face
+// is a light on the lighting cell at level 1).
+//
+// Night is the family's lighting (a template argument) unless a row carries
+// its own rule (`light`, a LitRule: its cell, the levels at which the day
+// half hides and those at which the lit half shows). An unconnected lighting
+// cell reads 0: day.
 //
 // Every picture family here may carry the rest of its instrument: a row's
-// `below` is the child list hung under its last element (the lit half of a
+// `below` is the child list hung under its last element (the inner half of a
 // pair), so an instrument is its first row with the others drawn over it.
 #pragma once
 
@@ -338,6 +345,54 @@ struct FixedIcons : Family<R> {
     static constinit inline std::array<IconElement, N> records = per_row<IconElement>(R, [](const PictureRow& r, size_t) {
         return icon(r.bitmap, r.at.x, r.at.y, 1, r.flags, nullptr, G, r.below);
     });
+    static constexpr auto elements() { return headers(records); }
+};
+
+// ---------------------------------------------------------------- night faces
+
+// A face: its day art as a static image and its night art as the static's
+// only child, a one-frame icon drawn while the lighting is at night (also
+// nothing while the lighting cell cannot be connected). `below` hangs under
+// the night icon.
+struct NightFaceRow {
+    uint32_t day, night;
+    Point at;
+    uint32_t day_flags = 0x3, night_flags = 0x7;
+    ElementHeader** below = nullptr;
+};
+template <const auto& R, GaugeHeader* G, const Lighting& L>
+struct NightFaces : Family<R> {
+    static constexpr size_t N = std::size(R);
+    static constinit inline std::array<IconElement, N> night =
+        per_row<IconElement>(R, [](const NightFaceRow& r, size_t) {
+            return icon(r.night, r.at.x, r.at.y, 1, r.night_flags, night_only_frame<L>, G, r.below);
+        });
+    static constinit inline std::array<std::array<ElementHeader*, 2>, N> night_lists =
+        per_row<std::array<ElementHeader*, 2>>(R, [](const NightFaceRow&, size_t i) {
+            return std::array<ElementHeader*, 2>{&night[i].header, nullptr};
+        });
+    static constinit inline std::array<StaticImageElement, N> records =
+        per_row<StaticImageElement>(R, [](const NightFaceRow& r, size_t i) {
+            return static_image(r.day, r.at.x, r.at.y, r.day_flags, G, night_lists[i].data());
+        });
+    static constexpr auto elements() { return headers(records); }
+};
+
+// ---------------------------------------------------------- lit marks
+
+// A one-frame picture that always shows, self-lit at night.
+template <const Lighting& L>
+double KV_CALL lit_mark_frame(ElementHeader* e) {
+    apply_look(e, kSelfLitAtNight, is_night<L>());
+    return 0.0;
+}
+template <const auto& R, GaugeHeader* G, const Lighting& L>
+struct LitMarks : Family<R> {
+    static constexpr size_t N = std::size(R);
+    static constinit inline std::array<IconElement, N> records =
+        per_row<IconElement>(R, [](const PictureRow& r, size_t) {
+            return icon(r.bitmap, r.at.x, r.at.y, 1, r.flags, lit_mark_frame<L>, G, r.below);
+        });
     static constexpr auto elements() { return headers(records); }
 };
 
