@@ -11,7 +11,6 @@
 #include "framework/controls/moving/counters.h"
 #include "framework/controls/core/remainders.h"
 #include "framework/controls/core/shapes.h"
-#include "framework/controls/twins/twin_readings.h"
 
 namespace {
 
@@ -103,96 +102,112 @@ TEST(KitFixedShapes, DrumsCompiledInMatchTheDrumsReadFromData) {
     expect_drum_matches<kBeyondTheIntegers>();
 }
 
-// Each shape checked against the same shape read from data, for every input.
-// The short paths a callback takes before leaving for its cold copy give the
-// same bits where they give a value; the kit's leaves only for a value that
-// is not a finite number.
+// Each shape checked against the same shape read from data, for every input
+// and for an integer cell's values. The short path a callback takes before
+// leaving for its cold copy gives the same bits where it gives a value, and
+// gives one where a plain value in 0 ... 10000 shapes to a positive one.
+const int32_t kWholeInputs[] = {0,    1,     -1,   245,  650,  -5,         -250,        999,   1000, 2992,
+                                12345, -6000, 40,  -40,  600,  2147483647, -2147483647 - 1, 50000, 4, -2};
 template <class Get>
-void expect_kit_shape_matches(Get) {
+void expect_shape_matches(Get, int line = __builtin_LINE()) {
+    SCOPED_TRACE(testing::Message() << "shape on line " << line);
     for (double x : kInputs) {
         const double want = kv::kit::shaped(x, Get{}());
         EXPECT_EQ(bits(kv::kit::shaped_fixed<Get>(x)), bits(want)) << "input " << x;
         double got = -7.0;
         const bool short_path = kv::kit::shaped_short<Get>(x, got);
-        EXPECT_EQ(short_path, std::isfinite(x)) << "input " << x;
         if (short_path) {
             EXPECT_EQ(bits(got), bits(want)) << "short path, input " << x;
         }
+        if (x >= 0 && x <= 1e4 && want > 0) {
+            EXPECT_TRUE(short_path) << "input " << x;
+        }
     }
-}
-template <class Get>
-void expect_twin_shape_matches(Get) {
-    for (double x : kInputs) {
-        const double want = Get{}().apply(x);
-        EXPECT_EQ(bits(kv::kit::twins::apply_fixed<Get>(x)), bits(want)) << "input " << x;
+    for (int32_t i : kWholeInputs) {
+        const double want = kv::kit::shaped(i, Get{}());
+        EXPECT_EQ(bits(kv::kit::shaped_fixed<Get>(i)), bits(want)) << "integer input " << i;
         double got = -7.0;
-        if (kv::kit::twins::apply_short<Get>(x, got)) {
-            EXPECT_EQ(bits(got), bits(want)) << "short path, input " << x;
+        const bool short_path = kv::kit::shaped_short<Get>(i, got);
+        if (short_path) {
+            EXPECT_EQ(bits(got), bits(want)) << "short path, integer input " << i;
+        }
+        if (i >= 0 && i <= 10000 && want > 0) {
+            EXPECT_TRUE(short_path) << "integer input " << i;
         }
     }
 }
 
-TEST(KitFixedShapes, KitShapesCompiledInMatchTheShapesReadFromData) {
+TEST(KitFixedShapes, ShapesCompiledInMatchTheShapesReadFromData) {
     using namespace kv::kit;
-    expect_kit_shape_matches([] { return kAsRead; });
-    expect_kit_shape_matches([] { return kNegated; });
-    expect_kit_shape_matches([] { return clamped(-40, 40); });
-    expect_kit_shape_matches([] { return Shape{.lo = 0}; });
-    expect_kit_shape_matches([] { return Shape{.hi = 600}; });
-    expect_kit_shape_matches([] { return digit(1); });
-    expect_kit_shape_matches([] { return digit(10); });
-    expect_kit_shape_matches([] { return digit(100, true); });
-    expect_kit_shape_matches([] { return Shape{.lo = 0, .hi = 600, .mod = 100}; });
-    expect_kit_shape_matches([] { return Shape{.lo = 0, .mod = 1000, .scale = 0.01}; });
-    expect_kit_shape_matches([] { return Shape{.lo = 0, .mod = 10000, .scale = 0.001, .floored = true}; });
-    expect_kit_shape_matches([] { return Shape{.lo = 0, .scale = 0.0001, .floored = true, .symbol = true}; });
-    expect_kit_shape_matches([] { return Shape{.mod = 1000, .floor_mod = true, .scale = 0.36, .offset = -90}; });
-    expect_kit_shape_matches([] { return Shape{.mod = 2.5, .post = 3, .offset = 1}; });
-    expect_kit_shape_matches([] { return Shape{.floored = true, .post = 0.01}; });
-}
-
-TEST(KitFixedShapes, TwinShapesCompiledInMatchTheShapesReadFromData) {
-    using namespace kv::kit::twins;
-    expect_twin_shape_matches([] { return kAsIs; });
-    expect_twin_shape_matches([] { return clamp_to(0, 600); });
-    expect_twin_shape_matches([] { return clamp_to(-6000, 6000); });
-    expect_twin_shape_matches([] { return clamp_to(0, 600).remainder(100); });
-    expect_twin_shape_matches([] { return kAsIs.remainder(10).whole(); });
-    expect_twin_shape_matches([] { return kAsIs.remainder(100).times(0.1).whole(); });
-    expect_twin_shape_matches([] { return whole_below(0.001); });
-    expect_twin_shape_matches([] { return clamp_to(0, Shape::kInf).times(0.001).whole().remainder(10); });
-    expect_twin_shape_matches([] { return kAsIs.remainder(10); });
-    expect_twin_shape_matches([] { return floored_mod(1000); });
-    expect_twin_shape_matches([] { return floored_mod(1000).times(0.36).plus(-90); });
-    expect_twin_shape_matches([] { return kAsIs.negated(); });
-    expect_twin_shape_matches([] { return clamp_to(0, Shape::kInf).times(0.0001).whole().as_symbol(); });
-    expect_twin_shape_matches([] { return kAsIs.remainder(0.5); });
+    expect_shape_matches([] { return kAsRead; });
+    expect_shape_matches([] { return kNegated; });
+    expect_shape_matches([] { return clamped(-40, 40); });
+    expect_shape_matches([] { return Shape{.lo = 0}; });
+    expect_shape_matches([] { return Shape{.hi = 600}; });
+    expect_shape_matches([] { return digit(1); });
+    expect_shape_matches([] { return digit(10); });
+    expect_shape_matches([] { return digit(100, true); });
+    expect_shape_matches([] { return Shape{.lo = 0, .hi = 600, .mod = 100}; });
+    expect_shape_matches([] { return Shape{.lo = 0, .mod = 1000, .scale = 0.01}; });
+    expect_shape_matches([] { return Shape{.lo = 0, .mod = 10000, .scale = 0.001, .floored = true}; });
+    expect_shape_matches([] { return Shape{.lo = 0, .scale = 0.0001, .floored = true, .symbol = true}; });
+    expect_shape_matches([] { return Shape{.mod = 1000, .floor_mod = true, .scale = 0.36, .offset = -90}; });
+    expect_shape_matches([] { return Shape{.mod = 2.5, .post = 3, .offset = 1}; });
+    expect_shape_matches([] { return Shape{.floored = true, .post = 0.01}; });
+    expect_shape_matches([] { return turning(1000); });
+    expect_shape_matches([] { return stepping(100000, 0.0001, 1); });
+    // Written with the builders, as the virtual cockpit's rows are.
+    expect_shape_matches([] { return clamped(0, 600); });
+    expect_shape_matches([] { return clamped(-6000, 6000); });
+    expect_shape_matches([] { return clamped(0, 600).remainder(100); });
+    expect_shape_matches([] { return kAsRead.remainder(10).whole(); });
+    expect_shape_matches([] { return kAsRead.remainder(100).times(0.1).whole(); });
+    expect_shape_matches([] { return whole_below(0.001); });
+    expect_shape_matches([] { return Shape{.lo = 0}.times(0.001).whole().remainder(10); });
+    expect_shape_matches([] { return kAsRead.remainder(10); });
+    expect_shape_matches([] { return kAsRead.remainder(1000, true); });
+    expect_shape_matches([] { return kAsRead.remainder(1000, true).times(0.36).plus(-90); });
+    expect_shape_matches([] { return kAsRead.negated(); });
+    expect_shape_matches([] { return Shape{.lo = 0}.times(0.0001).whole().as_symbol(); });
+    expect_shape_matches([] { return kAsRead.remainder(0.5); });
     // The short path inside a clamp, and the checks it makes of scaled,
     // floored and remaindered values.
-    expect_twin_shape_matches([] { return clamp_to(-40, 40); });
-    expect_twin_shape_matches([] { return clamp_to(0, 5000); });
-    expect_twin_shape_matches([] { return clamp_to(-2, 4); });
-    expect_twin_shape_matches([] { return clamp_to(0, 50000); });
-    expect_twin_shape_matches([] { return clamp_to(0, 600).negated(); });
-    expect_twin_shape_matches([] { return clamp_to(-Shape::kInf, 0); });
-    expect_twin_shape_matches([] { return clamp_to(-Shape::kInf, -0.0).negated(); });
-    expect_twin_shape_matches([] { return clamp_to(0, 600).negated().remainder(10); });
-    expect_twin_shape_matches([] { return clamp_to(-0.0, 600).times(0.5); });
-    expect_twin_shape_matches([] { return clamp_to(-Shape::kInf, 10).remainder(10); });
-    expect_twin_shape_matches([] { return clamp_to(0, Shape::kInf).remainder(1000).times(0.01); });
-    expect_twin_shape_matches([] { return clamp_to(0, Shape::kInf).times(0.001).whole(); });
-    expect_twin_shape_matches([] { return clamp_to(0, 600).times(0.1).whole().remainder(10); });
-    expect_twin_shape_matches([] { return clamp_to(-600, 600).times(0.1).whole().remainder(10).plus(1); });
-    expect_twin_shape_matches([] { return whole_below(0.1).remainder(10); });
-    expect_twin_shape_matches([] { return whole_below(0.01); });
-    expect_twin_shape_matches([] { return kAsIs.remainder(1000).times(0.01).whole(); });
-    expect_twin_shape_matches([] { return kAsIs.remainder(10).times(-1).whole(); });
-    expect_twin_shape_matches([] { return floored_mod(1000).negated(); });
-    expect_twin_shape_matches([] { return floored_mod(0.25); });
-    expect_twin_shape_matches([] { return clamp_to(0, 1e6).times(0.0001).whole().as_symbol(); });
-    expect_twin_shape_matches([] { return kAsIs.times(0.0001).whole().as_symbol(); });
-    expect_twin_shape_matches([] { return kAsIs.times(1e300); });
-    expect_twin_shape_matches([] { return clamp_to(-1e300, 1e300).times(1e10).plus(5); });
+    expect_shape_matches([] { return clamped(-2, 4); });
+    expect_shape_matches([] { return clamped(0, 50000); });
+    expect_shape_matches([] { return clamped(0, 600).negated(); });
+    expect_shape_matches([] { return clamped(-kInf, 0); });
+    expect_shape_matches([] { return clamped(-kInf, -0.0).negated(); });
+    expect_shape_matches([] { return clamped(0, 600).negated().remainder(10); });
+    expect_shape_matches([] { return clamped(-0.0, 600).times(0.5); });
+    expect_shape_matches([] { return clamped(-kInf, 10).remainder(10); });
+    expect_shape_matches([] { return clamped(0, kInf).remainder(1000).times(0.01); });
+    expect_shape_matches([] { return clamped(0, kInf).times(0.001).whole(); });
+    expect_shape_matches([] { return clamped(0, 600).times(0.1).whole().remainder(10); });
+    expect_shape_matches([] { return clamped(-600, 600).times(0.1).whole().remainder(10).plus(1); });
+    expect_shape_matches([] { return whole_below(0.1).remainder(10); });
+    expect_shape_matches([] { return whole_below(0.01); });
+    expect_shape_matches([] { return kAsRead.remainder(1000).times(0.01).whole(); });
+    expect_shape_matches([] { return kAsRead.remainder(10).times(-1).whole(); });
+    expect_shape_matches([] { return kAsRead.remainder(1000, true).negated(); });
+    expect_shape_matches([] { return kAsRead.remainder(0.25, true); });
+    expect_shape_matches([] { return clamped(0, 1e6).times(0.0001).whole().as_symbol(); });
+    expect_shape_matches([] { return kAsRead.times(1e300); });
+    expect_shape_matches([] { return clamped(-1e300, 1e300).times(1e10).plus(5); });
+    // Every step in one shape: a scale and a floor before the remainder of
+    // either kind, a scale, a floor or a truncation after it, a scale after
+    // that, an offset and the symbol.
+    expect_shape_matches([] { return clamped(0, 600).times(0.1).remainder(10); });
+    expect_shape_matches([] { return clamped(-600, 600).times(0.5).whole().remainder(7, true).times(2); });
+    expect_shape_matches(
+        [] { return Shape{.pre = 0.5, .mod = 360, .floor_mod = true, .scale = 2, .truncated = true, .post = 3, .offset = 1}; });
+    expect_shape_matches([] {
+        return Shape{.lo = -600, .hi = 600, .pre = -1, .floor_pre = true, .mod = 10, .scale = 0.5, .floored = true,
+                     .post = 2, .offset = -1};
+    });
+    expect_shape_matches(
+        [] { return Shape{.pre = 0.001, .floor_pre = true, .mod = 7, .floor_mod = true, .symbol = true}; });
+    expect_shape_matches([] { return Shape{.lo = 0, .hi = 1e5, .pre = 0.01, .mod = 100, .truncated = true, .post = 10}; });
+    expect_shape_matches([] { return Shape{.pre = 3, .floor_pre = true, .scale = 0.25, .truncated = true, .symbol = true}; });
 }
 
 }  // namespace

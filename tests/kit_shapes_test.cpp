@@ -55,4 +55,49 @@ TEST(KitShapes, ConstantSourcesNeedNoCell) {
     EXPECT_EQ(read(fixed(-1)), -1);
 }
 
+TEST(KitShapes, BuiltShapesApplyTheirStepsInOrder) {
+    const double nan = kNaN, inf = kInf;
+    const struct {
+        const char* what;
+        Shape shape;
+        double in, out;
+    } cases[] = {
+        {"as is", kAsRead, -12.5, -12.5},
+        {"clamp low", clamped(0, 600), -5, 0},
+        {"clamp high", clamped(0, 600), 650, 600},
+        {"clamp then remainder", clamped(0, 600).remainder(100), 650, 0},
+        {"clamp then remainder", clamped(0, 600).remainder(100), 245, 45},
+        {"units digit", kAsRead.remainder(10).whole(), 2992, 2},
+        {"tens digit", kAsRead.remainder(100).times(0.1).whole(), 2992, 9},
+        {"hundreds digit", kAsRead.remainder(1000).times(0.01).whole(), 2992, 9},
+        {"thousands", whole_below(0.001), 2992, 2},
+        {"whole thousands, then the digit", clamped(0, inf).times(0.001).whole().remainder(10), 12345, 2},
+        {"below zero counts as zero", clamped(0, inf).times(0.001).whole().remainder(10), -250, 0},
+        {"fmod keeps the dividend's sign", kAsRead.remainder(10), -12.5, -2.5},
+        {"floored remainder never negative", kAsRead.remainder(1000, true), -250, 750},
+        {"pointer", kAsRead.remainder(1000, true).times(0.36).plus(-90), 12345, 34.2},
+        {"negated", kAsRead.negated(), 2, -2},
+        {"symbol: tens of thousands + 2", clamped(0, inf).times(0.0001).whole().as_symbol(), 12345, 3},
+        {"symbol: blank", clamped(0, inf).times(0.0001).whole().as_symbol(), 9999, 0},
+        {"symbol: negative", clamped(0, inf).times(0.0001).whole().as_symbol(), -0.5, 1},
+        // A cell value that is not a finite number is shaped as 0; never a
+        // NaN or an infinity out.
+        {"NaN", clamped(0, 600), nan, 0},
+        {"NaN through a remainder", kAsRead.remainder(10).whole(), nan, 0},
+        {"infinity through a remainder", kAsRead.remainder(10), inf, 0},
+        {"minus infinity inside a clamp", clamped(-6000, 6000), -inf, 0},
+        {"infinity inside a clamp", clamped(-6000, 6000), inf, 0},
+        {"infinity below a clamp", clamped(1, 2), inf, 1},
+        {"minus infinity above a clamp", clamped(-2, -1), -inf, -1},
+        {"NaN at the pointer's zero", kAsRead.remainder(1000, true).times(0.36).plus(-90), nan, -90},
+        {"infinity at the pointer's zero", kAsRead.remainder(1000, true).times(0.36).plus(-90), -inf, -90},
+        {"overflow", kAsRead.times(1e10), 1e300, 0},
+        {"symbol of NaN", clamped(0, inf).times(0.0001).whole().as_symbol(), nan, 0},
+        {"symbol of minus infinity: blank, as 0", clamped(0, inf).times(0.0001).whole().as_symbol(), -inf, 0},
+        {"symbol of infinity: blank, as 0", clamped(0, inf).times(0.0001).whole().as_symbol(), inf, 0},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(shaped(c.in, c.shape), c.out, 1e-9) << c.what << " of " << c.in;
+    EXPECT_EQ(read(fixed(-1)), -1);
+}
+
 }  // namespace

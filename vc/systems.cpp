@@ -17,18 +17,18 @@ using TrimAilCells = CellTable<kTrimAilCells>;
 // Faces and lit faces of the trim indicators carry 0x7.
 constexpr LightRow kTrimElevFace[] = {lit_face(&g_night, 1223, {0, 0}, 0x7)};
 constexpr ShapedNeedleRow kTrimElevNeedle[] = {
-    {twin(1222, 1224), kLitAboveZero, {133, 133}, {70, 23}, 0, {TrimElevCells::real("fElevatorTrimVar"), clamp_to(-25, 25)},
+    {twin(1222, 1224), kLitAboveZero, {133, 133}, {70, 23}, 0, {TrimElevCells::real("fElevatorTrimVar"), clamped(-25, 25)},
      {{82, 242, -25}, {43, 210, -10}, {17, 158, -5}, {14, 132, 0}, {17, 106, 5}, {45, 52, 10}, {85, 25, 25}}},
 };
 constexpr LightRow kTrimRullFace[] = {lit_face(&g_night, 1227, {0, 0}, 0x7)};
 constexpr ShapedNeedleRow kTrimRullNeedle[] = {
     {twin(1226, 1228, 0x7, 0x7), kLitAboveZero, {120, 120}, {63, 21}, 0,
-     {TrimRullCells::real("fRudderTrimVar"), clamp_to(-25, 25)},
+     {TrimRullCells::real("fRudderTrimVar"), clamped(-25, 25)},
      {{25, 67, -10}, {67, 28, -5}, {122, 15, 0}, {176, 30, 5}, {216, 68, 10}}},
 };
 constexpr LightRow kTrimAilFace[] = {lit_face(&g_night, 1301, {0, 0}, 0x7)};
 constexpr ShapedNeedleRow kTrimAilNeedle[] = {
-    {twin(1302, 1302), kLitAboveZero, {132, 133}, {115, 18}, 0, {TrimAilCells::real("fAileronTrimVar"), clamp_to(-30, 30)},
+    {twin(1302, 1302), kLitAboveZero, {132, 133}, {115, 18}, 0, {TrimAilCells::real("fAileronTrimVar"), clamped(-30, 30)},
      {{208, 39, -20}, {239, 76, -10}, {273, 133, 0}, {239, 191, 10}, {205, 229, 20}}},
 };
 using TrimElev = Instrument<&g_trim_elev, 1221, 0x7, WarningLights<kTrimElevFace, &g_trim_elev, kNight>,
@@ -44,7 +44,7 @@ constexpr CellGroup kElevatorCells[] = {named("f022MainVar"), named("b022Main1Va
 using ElevatorCells = CellTable<kElevatorCells>;
 constexpr LightRow kElevatorFace[] = {lit_face(&g_night, 1100)};
 constexpr PointerSliderRow kElevatorPointer[] = {
-    {twin(1097, 1101), kLitAboveZero, {153, 134}, {ElevatorCells::real("f022MainVar")}, 40, constant(1.0), 0},
+    {twin(1097, 1101), kLitAboveZero, {153, 134}, {ElevatorCells::real("f022MainVar")}, 40, fixed(1.0), 0},
 };
 constexpr LightRow kElevatorLamps[] = {
     {ElevatorCells::real("b022Main2Var"), 1099, {180, 238}, 0x87},

@@ -14,8 +14,6 @@ using namespace kv::kit::twins;
 using kv::kit::twins::DrumData;
 using kv::kit::twins::Half;
 using kv::kit::twins::Range;
-using kv::kit::twins::Reading;
-using kv::kit::twins::Shape;
 using kv::kit::twins::ShapedNeedles;
 using kv::kit::twins::SpriteData;
 using kv::kit::twins::SpriteRow;

@@ -35,6 +35,17 @@ constexpr bool whole_divisor(double m) {
     return std::fmod(v, m);
 }
 
+// floor(y) for a y in (-2^31, 2^31), by truncation: one down for a negative
+// fraction.
+[[gnu::always_inline]] inline double floor_in_range(double y) {
+    const double t = static_cast<double>(truncate_in_range(y));
+    return t > y ? t - 1.0 : t;
+}
+// The floor rule's remainder from the whole quotient, held in 0 ... m.
+[[gnu::always_inline]] inline double floor_rule_rest(double v, double whole, double m) {
+    const double r = v - whole * m;
+    return r <= 0.0 ? 0.0 : (r > m ? m : r);
+}
 // x mod m (m > 0) by the floor rule, x - floor(x / m) * m: the remainder of a
 // negative x is positive (-250 mod 1000 is 750). A value that is not finite
 // counts as 0. Where rounding puts the result outside 0 ... m (values within
@@ -49,14 +60,11 @@ constexpr bool whole_divisor(double m) {
 [[gnu::always_inline]] inline double floor_remainder_of_finite(double v, double m) {
     const double y = v / m;
     double whole;
-    if (y > -2147483648.0 && y < 2147483648.0) [[likely]] {
-        const double t = static_cast<double>(truncate_in_range(y));
-        whole = t > y ? t - 1.0 : t;
-    } else {
+    if (y > -2147483648.0 && y < 2147483648.0) [[likely]]
+        whole = floor_in_range(y);
+    else
         whole = std::floor(y);
-    }
-    const double r = v - whole * m;
-    return r <= 0.0 ? 0.0 : (r > m ? m : r);
+    return floor_rule_rest(v, whole, m);
 }
 [[gnu::always_inline]] inline double floor_remainder(double x, double m) {
     return floor_remainder_of_finite(finite_or_zero(x), m);

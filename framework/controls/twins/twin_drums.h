@@ -3,7 +3,7 @@
 // callback applies the row's lighting rule. A value beyond the range is handed
 // to the host as it is; the host holds the picture at the range's end.
 //
-//   {twin(1046, 1063), kLitAboveZero, {283, 233}, {0, 0}, constant(-1), {0, 9}, Reading{p, kAsIs.remainder(10).whole()}}
+//   {twin(1046, 1063), kLitAboveZero, {283, 233}, {0, 0}, fixed(-1), {0, 9}, Source{p, kAsRead.remainder(10).whole()}}
 #pragma once
 
 #include "framework/controls/twins/twins.h"
@@ -15,7 +15,7 @@ struct Range {
 };
 
 struct DrumData {
-    Reading x, y;
+    Source x, y;
     Show show;
 };
 // A drum of one row known when compiling (and one half of it): its
@@ -43,9 +43,9 @@ struct DrumRow {
     LitRule rule;
     Point at;
     Range x_range;
-    Reading x;
+    Source x;
     Range y_range;
-    Reading y;
+    Source y;
 };
 
 template <const auto& R, GaugeHeader* G, Pairing P>

@@ -4,7 +4,7 @@
 // rule.
 //
 //   {twin(1002, 1012), kLitAtOne, {91, 88}, {205, 203}, 0.5f,
-//    kNoAxis, {Reading{ball, clamp_to(-50, 50)}, 1.333}, {Reading{bank}, -1.0}, kApplyOnY}
+//    kNoAxis, {Source{ball, clamped(-50, 50)}, 1.333}, {Source{bank}, -1.0}, kApplyOnY}
 #pragma once
 
 #include "framework/controls/twins/twins.h"
@@ -13,17 +13,17 @@ namespace kv::kit::twins {
 
 struct SpriteAxisRow {
     bool moves = false;
-    Reading value = {};
+    Source value = {};
     double scale = 0.0;
     constexpr SpriteAxisRow() = default;
-    constexpr SpriteAxisRow(Reading v, double s) : moves(true), value(v), scale(s) {}
+    constexpr SpriteAxisRow(Source v, double s) : moves(true), value(v), scale(s) {}
 };
 inline constexpr SpriteAxisRow kNoAxis = {};
 
 enum SpriteAxisIndex : int { kApplyOnX = 0, kApplyOnY = 1, kApplyOnRotation = 2 };
 
 struct SpriteData {
-    Reading axes[3];
+    Source axes[3];
     int rule_axis;
     Show show;
 };
@@ -33,7 +33,7 @@ template <const auto& R, size_t I, int A, Half H>
 struct RowSpriteAxis {
     static constexpr Show show = show_of(R[I].rule, H);
     static constexpr bool kShows = R[I].rule_axis == A && show.level != nullptr;
-    static constexpr Reading reading() { return (A == 0 ? R[I].x : (A == 1 ? R[I].y : R[I].rotation)).value; }
+    static constexpr Source reading() { return (A == 0 ? R[I].x : (A == 1 ? R[I].y : R[I].rotation)).value; }
     [[gnu::always_inline]] static double run(ElementHeader* e) {
         if constexpr (kShows) apply_show_fixed<show>(e);
         return value(e);

@@ -19,7 +19,8 @@
 #include "framework/controls/core/lighting.h"
 #include "framework/controls/core/lists.h"
 #include "framework/controls/moving/needles.h"
-#include "framework/controls/twins/twin_readings.h"
+#include "framework/controls/core/cells.h"
+#include "framework/controls/core/shapes.h"
 
 namespace kv::kit::twins {
 
@@ -131,7 +132,7 @@ struct TwinRecords : Family<R> {
 // A needle may also be gated by a flag: hidden (both twins) while the flag is
 // not set.
 struct ShapedNeedleData {
-    Reading value;
+    Source value;
     Show show;
     FlagCell gate;
 };
@@ -180,7 +181,7 @@ struct ShapedNeedleRow {
     Point at;     // pivot on the gauge
     Point pivot;  // pivot inside the bitmap
     int32_t turn_limit;
-    Reading value;
+    Source value;
     Dial dial = {};  // no points: no table
     FlagCell gate = {};  // no cell: always shown by its rule
 };
@@ -206,7 +207,7 @@ struct ShapedNeedles : TwinRecords<R, ShapedNeedles<R, G, P, Below>, NeedleEleme
 // A pointer slider: x and y readings times the axis scales, in pixels; the y
 // callback applies the lighting rule.
 struct PointerSliderData {
-    Reading x, y;
+    Source x, y;
     Show show;
 };
 // Its callbacks, for one row known when compiling (and one half of it): its
@@ -232,9 +233,9 @@ struct PointerSliderRow {
     Twin art;
     LitRule rule;
     Point at;
-    Reading x;
+    Source x;
     double x_scale;
-    Reading y;
+    Source y;
     double y_scale;
 };
 template <const auto& R, GaugeHeader* G, Pairing P>

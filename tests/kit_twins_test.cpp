@@ -1,4 +1,4 @@
-// Shaped readings (display arithmetic as data) and the twins' lighting rules.
+// The lighting rules of a row and of the twins.
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
@@ -11,58 +11,12 @@
 #include <vector>
 
 #include "framework/controls/moving/choices.h"
-#include "framework/controls/twins/twin_readings.h"
 #include "framework/controls/twins/twins.h"
 
 namespace {
 
 using namespace kv::kit;
 using namespace kv::kit::twins;
-
-TEST(KitReadings, ShapesApplyTheirStepsInOrder) {
-    const double nan = std::nan(""), inf = INFINITY;
-    const struct {
-        const char* what;
-        Shape shape;
-        double in, out;
-    } cases[] = {
-        {"as is", kAsIs, -12.5, -12.5},
-        {"clamp low", clamp_to(0, 600), -5, 0},
-        {"clamp high", clamp_to(0, 600), 650, 600},
-        {"clamp then remainder", clamp_to(0, 600).remainder(100), 650, 0},
-        {"clamp then remainder", clamp_to(0, 600).remainder(100), 245, 45},
-        {"units digit", kAsIs.remainder(10).whole(), 2992, 2},
-        {"tens digit", kAsIs.remainder(100).times(0.1).whole(), 2992, 9},
-        {"hundreds digit", kAsIs.remainder(1000).times(0.01).whole(), 2992, 9},
-        {"thousands", whole_below(0.001), 2992, 2},
-        {"whole thousands, then the digit", clamp_to(0, inf).times(0.001).whole().remainder(10), 12345, 2},
-        {"below zero counts as zero", clamp_to(0, inf).times(0.001).whole().remainder(10), -250, 0},
-        {"fmod keeps the dividend's sign", kAsIs.remainder(10), -12.5, -2.5},
-        {"floored remainder never negative", floored_mod(1000), -250, 750},
-        {"pointer", floored_mod(1000).times(0.36).plus(-90), 12345, 34.2},
-        {"negated", kAsIs.negated(), 2, -2},
-        {"symbol: tens of thousands + 2", clamp_to(0, inf).times(0.0001).whole().as_symbol(), 12345, 3},
-        {"symbol: blank", clamp_to(0, inf).times(0.0001).whole().as_symbol(), 9999, 0},
-        {"symbol: negative", clamp_to(0, inf).times(0.0001).whole().as_symbol(), -0.5, 1},
-        // A cell value that is not a finite number is shaped as 0; never a
-        // NaN or an infinity out.
-        {"NaN", clamp_to(0, 600), nan, 0},
-        {"NaN through a remainder", kAsIs.remainder(10).whole(), nan, 0},
-        {"infinity through a remainder", kAsIs.remainder(10), inf, 0},
-        {"minus infinity inside a clamp", clamp_to(-6000, 6000), -inf, 0},
-        {"infinity inside a clamp", clamp_to(-6000, 6000), inf, 0},
-        {"infinity below a clamp", clamp_to(1, 2), inf, 1},
-        {"minus infinity above a clamp", clamp_to(-2, -1), -inf, -1},
-        {"NaN at the pointer's zero", floored_mod(1000).times(0.36).plus(-90), nan, -90},
-        {"infinity at the pointer's zero", floored_mod(1000).times(0.36).plus(-90), -inf, -90},
-        {"overflow", kAsIs.times(1e10), 1e300, 0},
-        {"symbol of NaN", clamp_to(0, inf).times(0.0001).whole().as_symbol(), nan, 0},
-        {"symbol of minus infinity: blank, as 0", clamp_to(0, inf).times(0.0001).whole().as_symbol(), -inf, 0},
-        {"symbol of infinity: blank, as 0", clamp_to(0, inf).times(0.0001).whole().as_symbol(), inf, 0},
-    };
-    for (const auto& c : cases) EXPECT_NEAR(c.shape.apply(c.in), c.out, 1e-9) << c.what << " of " << c.in;
-    EXPECT_EQ(constant(-1).read(), -1);
-}
 
 constexpr kv::kit::Lighting kNoFamilyLighting = {nullptr, kv::kit::kAboveZero};
 
