@@ -206,8 +206,9 @@ TEST(KitFixedShapes, ShapesCompiledInMatchTheShapesReadFromData) {
     });
     expect_shape_matches(
         [] { return Shape{.pre = 0.001, .floor_pre = true, .mod = 7, .floor_mod = true, .symbol = true}; });
+    expect_shape_matches([] { return Shape{.pre = 10, .floor_pre = true, .scale = 0.5}; });  // no remainder: no pre steps
     expect_shape_matches([] { return Shape{.lo = 0, .hi = 1e5, .pre = 0.01, .mod = 100, .truncated = true, .post = 10}; });
-    expect_shape_matches([] { return Shape{.pre = 3, .floor_pre = true, .scale = 0.25, .truncated = true, .symbol = true}; });
+    expect_shape_matches([] { return Shape{.pre = 3, .floor_pre = true, .mod = 100, .scale = 0.25, .truncated = true, .symbol = true}; });
 }
 
 }  // namespace

@@ -77,6 +77,7 @@ TEST(KitShapes, BuiltShapesApplyTheirStepsInOrder) {
         {"floored remainder never negative", kAsRead.remainder(1000, true), -250, 750},
         {"pointer", kAsRead.remainder(1000, true).times(0.36).plus(-90), 12345, 34.2},
         {"negated", kAsRead.negated(), 2, -2},
+        {"no remainder: the steps before one take no part", Shape{.pre = 10, .floor_pre = true}, 2.5, 2.5},
         {"symbol: tens of thousands + 2", clamped(0, inf).times(0.0001).whole().as_symbol(), 12345, 3},
         {"symbol: blank", clamped(0, inf).times(0.0001).whole().as_symbol(), 9999, 0},
         {"symbol: negative", clamped(0, inf).times(0.0001).whole().as_symbol(), -0.5, 1},

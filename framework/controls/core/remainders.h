@@ -46,6 +46,16 @@ constexpr bool whole_divisor(double m) {
     const double r = v - whole * m;
     return r <= 0.0 ? 0.0 : (r > m ? m : r);
 }
+// The same where the whole quotient was truncated from v / m in [0, 2^31),
+// for a whole m up to 2^22: that quotient is the true one or one more, the
+// product is exact (below 2^53) and so is the difference (Sterbenz), which
+// is then the true remainder (below m) or a value in (-m, 0]: only the lower
+// end is ever held.
+constexpr bool floor_rule_below_divisor(double m) { return whole_divisor(m) && m <= 4194304.0; }
+[[gnu::always_inline]] inline double floor_rule_rest_below_divisor(double v, double whole, double m) {
+    const double r = v - whole * m;
+    return r > 0.0 ? r : 0.0;
+}
 // x mod m (m > 0) by the floor rule, x - floor(x / m) * m: the remainder of a
 // negative x is positive (-250 mod 1000 is 750). A value that is not finite
 // counts as 0. Where rounding puts the result outside 0 ... m (values within

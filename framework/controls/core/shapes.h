@@ -18,17 +18,19 @@ namespace kv::kit {
 
 inline constexpr double kHuge = 1.7976931348623157e308;
 
-// v = clamp(x, lo, hi); v *= pre; its whole part (down) if `floor_pre`;
-// v = v mod `mod` (its remainder kind: fmod keeps the dividend's sign,
-// `floor_mod` takes the divisor's, floor_remainder in core/remainders.h);
-// v *= scale; its whole part if `floored` (down) or `truncated` (toward zero,
-// held to the integer range); v = v * post + offset. An end of ±kHuge (or an
-// infinity) clamps nothing, and a `mod` of 0 takes no remainder. `symbol`
-// turns the result c into a symbol-strip frame: c + 2 from 1 up, else 1 for a
-// negative input (the minus symbol), else 0 (blank). A value that is not a
-// finite number is shaped as 0.
+// v = clamp(x, lo, hi); with a remainder, v *= pre and its whole part
+// (down) if `floor_pre`, then v = v mod `mod` (its remainder kind: fmod keeps
+// the dividend's sign, `floor_mod` takes the divisor's, floor_remainder in
+// core/remainders.h); v *= scale; its whole part if `floored` (down) or
+// `truncated` (toward zero, held to the integer range); v = v * post + offset.
+// An end of ±kHuge (or an infinity) clamps nothing; a `mod` of 0 takes no
+// remainder, and then `pre` and `floor_pre` take no part either (`scale` and
+// `floored` are those steps). `symbol` turns the result c into a symbol-strip
+// frame: c + 2 from 1 up, else 1 for a negative input (the minus symbol),
+// else 0 (blank). A value that is not a finite number is shaped as 0.
 //
-// The builders add steps in that order, for rows that read as the arithmetic:
+// The builders add steps in that order, for rows that read as the arithmetic
+// (a remainder after a scale or whole part moves them before it):
 //   clamped(0, 600).remainder(100)          fmod(clamp(v, 0, 600), 100)
 //   whole_below(0.001).remainder(10)        fmod(floor(v * 0.001), 10)
 //   kAsRead.remainder(100).times(0.1).whole()
@@ -45,21 +47,28 @@ struct Shape {
     double offset = 0;
     bool symbol = false;
 
-    // Times k: before the remainder where no remainder or floor is there
-    // yet, else after it (before a floor after it, or after that floor).
+    // Times k, after the steps so far.
     constexpr Shape times(double k) const {
         Shape s = *this;
-        (s.mod == 0 && !s.floor_pre ? s.pre : (s.floored || s.truncated ? s.post : s.scale)) *= k;
+        (s.floored || s.truncated ? s.post : s.scale) *= k;
         return s;
     }
     // The whole part (down), of the value as the steps so far leave it.
     constexpr Shape whole() const {
         Shape s = *this;
-        (s.mod == 0 && s.scale == 1 ? s.floor_pre : s.floored) = true;
+        s.floored = true;
         return s;
     }
+    // The remainder by m (by the floor rule with `floor_rule`), after a scale
+    // and a whole part down, which become the steps before it. A shape can
+    // hold one remainder, with no offset, symbol, truncation or scale after a
+    // whole part before it: a row that asks for more does not compile.
     constexpr Shape remainder(double m, bool floor_rule = false) const {
+        if (mod != 0 || post != 1 || truncated || offset != 0 || symbol)
+            throw "a step this shape cannot hold before a remainder";
         Shape s = *this;
+        s.pre = scale, s.floor_pre = floored;
+        s.scale = 1, s.floored = false;
         s.mod = m, s.floor_mod = floor_rule;
         return s;
     }
@@ -102,9 +111,11 @@ constexpr bool clamps_high(const Shape& s) { return s.hi < kHuge; }
 inline double shaped(double in, const Shape& s) {
     const double x = finite_or_zero(in);
     double v = x < s.lo ? s.lo : (x > s.hi ? s.hi : x);
-    v *= s.pre;
-    if (s.floor_pre) v = std::floor(v);
-    if (s.mod != 0) v = s.floor_mod ? floor_remainder(v, s.mod) : std::fmod(v, s.mod);
+    if (s.mod != 0) {
+        v *= s.pre;
+        if (s.floor_pre) v = std::floor(v);
+        v = s.floor_mod ? floor_remainder(v, s.mod) : std::fmod(v, s.mod);
+    }
     v *= s.scale;
     if (s.floored) v = std::floor(v);
     if (s.truncated) v = truncate_to_int(v);
@@ -243,10 +254,13 @@ template <class Get, bool Int>
     static_assert(!S.floor_mod || S.mod > 0, "the floor rule takes a positive divisor");
     constexpr Span s0 = Int ? int_inside_clamp(S) : inside_clamp(S);
     int32_t i = 0;
-    constexpr Span s1 = S.pre != 1.0 ? scaled_span(s0, S.pre) : s0;
-    if constexpr (S.pre != 1.0) v *= S.pre;
-    constexpr Span s2 = S.floor_pre ? whole_span(s1) : s1;
-    if constexpr (S.floor_pre)
+    // The steps before a remainder (none without one).
+    constexpr double kPre = S.mod != 0.0 ? S.pre : 1.0;
+    constexpr bool kFloorPre = S.mod != 0.0 && S.floor_pre;
+    constexpr Span s1 = kPre != 1.0 ? scaled_span(s0, kPre) : s0;
+    if constexpr (kPre != 1.0) v *= kPre;
+    constexpr Span s2 = kFloorPre ? whole_span(s1) : s1;
+    if constexpr (kFloorPre)
         if (!floor_in_int_range<s1>(v, i)) return false;
     constexpr bool whole_mod = S.mod != 0.0 && !S.floor_mod && whole_divisor(S.mod);
     constexpr Span s3 = S.mod == 0.0 ? s2
@@ -269,7 +283,11 @@ template <class Get, bool Int>
         const double q = v / S.mod;
         if (!in_int_range<y>(q)) [[unlikely]]
             return false;
-        v = floor_rule_rest(v, static_cast<double>(truncate_in_range(q)), S.mod);
+        const double whole = static_cast<double>(truncate_in_range(q));
+        if constexpr (floor_rule_below_divisor(S.mod))
+            v = floor_rule_rest_below_divisor(v, whole, S.mod);
+        else
+            v = floor_rule_rest(v, whole, S.mod);
     } else if constexpr (S.mod != 0.0) {
         v = std::fmod(v, S.mod);
     }
@@ -301,6 +319,17 @@ template <class Get, bool Int>
     return true;
 }
 
+// A value not inside a clamp's upper (`Upper`) or lower end on the short
+// path: held at that end, or false for the whole form. Where 0 lies at or
+// beyond the end (`ZeroBeyond`), an infinity beyond it is held there as 0
+// would be, and only a NaN (which fails the comparison with the end) leaves;
+// elsewhere a NaN and an infinity beyond the end leave, being shaped as 0.
+template <bool Upper, bool ZeroBeyond>
+[[gnu::always_inline]] inline bool held_at_end(double raw, double end) {
+    if constexpr (Upper) return ZeroBeyond ? raw >= end : raw <= kMaxFinite;
+    else return ZeroBeyond ? raw <= end : raw >= -kMaxFinite;
+}
+
 // The short path of a double cell's value. Inside the clamp's ends (or
 // everywhere, without a clamp) the steps run as shaped_steps says. The
 // clamp's ends are constants: a value beyond one costs one move more, and the
@@ -326,17 +355,13 @@ template <class Get>
         if (!(raw > -kInfinity)) [[unlikely]]
             return false;  // NaN or minus infinity: its sign would make the symbol
     // A shape that only clamps returns an end as it stands (it is no -0).
-    constexpr bool kClampOnly = S.pre == 1.0 && !S.floor_pre && S.mod == 0.0 && S.scale == 1.0 && !S.floored &&
+    constexpr bool kClampOnly = S.mod == 0.0 && S.scale == 1.0 && !S.floored &&
                                 !S.truncated && S.post == 1.0 && S.offset == 0.0 && !S.symbol;
     if constexpr (kHigh && kLow && S.lo >= 0.0 && !S.symbol) {
         // 0 at or below the lower end: minus infinity is held there, and the
         // lower end is a maximum.
         if (!(raw < S.hi)) [[unlikely]] {
-            if constexpr (kZeroAtHi) {
-                if (!(raw >= S.hi)) return false;  // NaN
-            } else {
-                if (!(raw <= kMaxFinite)) return false;  // NaN or infinity
-            }
+            if (!held_at_end<true, kZeroAtHi>(raw, S.hi)) return false;
             v = S.hi;
         } else {
 #if KV_END_CONSTANTS
@@ -359,29 +384,17 @@ template <class Get>
             }
             v = S.hi;
         } else if (!(raw > S.lo)) [[unlikely]] {
-            if constexpr (kZeroAtLo) {
-                if (!(raw <= S.lo)) return false;  // NaN
-            } else {
-                if (!(raw >= -kMaxFinite)) return false;  // NaN or minus infinity
-            }
+            if (!held_at_end<false, kZeroAtLo>(raw, S.lo)) return false;
             v = S.lo;
         }
     } else if constexpr (kHigh) {
         if (!(raw < S.hi)) [[unlikely]] {
-            if constexpr (kZeroAtHi) {
-                if (!(raw >= S.hi)) return false;  // NaN
-            } else {
-                if (!(raw <= kMaxFinite)) return false;  // NaN or infinity
-            }
+            if (!held_at_end<true, kZeroAtHi>(raw, S.hi)) return false;
             v = S.hi;
         }
     } else if constexpr (kLow) {
         if (!(raw > S.lo)) [[unlikely]] {
-            if constexpr (kZeroAtLo) {
-                if (!(raw <= S.lo)) return false;  // NaN
-            } else {
-                if (!(raw >= -kMaxFinite)) return false;  // NaN or minus infinity
-            }
+            if (!held_at_end<false, kZeroAtLo>(raw, S.lo)) return false;
             v = S.lo;
         }
     }
