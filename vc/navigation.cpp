@@ -23,7 +23,7 @@ constexpr const char* kArkNames[2][4] = {{"f011Main1Var", "f011Main2Var", "f011M
 template <GaugeHeader* G, const auto& Groups, int Set>
 struct Ark {
     using Cells = CellTable<Groups>;
-    static constexpr Source cell(int k) { return {Cells::real(kArkNames[Set][k])}; }
+    static constexpr Source cell(int k) { return from(Cells::real(kArkNames[Set][k])); }
     static constexpr LightRow kFace[] = {lit_face(&g_night, 1211)};
     static constexpr SpriteRow kCard[] = {
         {twin(1209, 1215), kLitAtOne, {31, 32}, {169, 173}, 1.0f, kNoAxis, kNoAxis, {cell(3), -1.0}, kApplyOnRotation},
@@ -44,7 +44,7 @@ using Ark2 = Ark<&g_ark2, kArk2Cells, 1>;
 constexpr CellGroup kArkDoubleCells[] = {named("f012Main1Var"), named("f012Main2Var"), named("f012Main3Var"),
                                          named("f012Main4Var"), named("b012MainVar")};
 using ArkDoubleCells = CellTable<kArkDoubleCells>;
-constexpr Source rmi(const char* name) { return {ArkDoubleCells::real(name)}; }
+constexpr Source rmi(const char* name) { return from(ArkDoubleCells::real(name)); }
 
 constexpr LightRow kRmiFace[] = {lit_face(&g_night, 1139)};
 constexpr SpriteRow kRmiCard[] = {
@@ -79,8 +79,8 @@ constexpr kv::RealCell* npp(const char* name) { return NppCells::real(name); }
 // Every part of this instrument, day or lit, is drawn with flags 0x87.
 constexpr Twin lit87(uint32_t day, uint32_t lit) { return twin(day, lit, 0x87, 0x87); }
 constexpr Point kNppCentre = {200, 167};
-constexpr Source kCourse = {npp("f004Main3Var")};
-constexpr Source kCourseNegated = {npp("f004Main3Var"), kAsRead.negated()};
+constexpr Source kCourse = from(npp("f004Main3Var"));
+constexpr Source kCourseNegated = from(npp("f004Main3Var"), kAsRead.negated());
 // The arrow pairs show only while their flag reads exactly 1.0: the day twin
 // at level 0, the lit twin above it.
 constexpr LitRule kArrowLight = day_at_zero_lit_above(&g_night);
@@ -93,29 +93,29 @@ constexpr ShapedNeedleRow kNppArrows[] = {
     {lit87(1170, 1198), kArrowLight, kNppCentre, {10, -29}, 0, kCourseNegated, {}, flag_at_one(npp("b004Main2Var"))},
 };
 constexpr SpriteRow kNppCompassCard[] = {
-    {lit87(1162, 1190), kLitAtOne, {70, 37}, kNppCentre, 1.0f, kNoAxis, kNoAxis, {{npp("f004Main1Var")}, -1.0}},
+    {lit87(1162, 1190), kLitAtOne, {70, 37}, kNppCentre, 1.0f, kNoAxis, kNoAxis, {from(npp("f004Main1Var")), -1.0}},
 };
 constexpr ShapedNeedleRow kNppNeedles[] = {
-    {lit87(1164, 1192), kLitAtOne, kNppCentre, {21, 146}, 0, {npp("f004Main2Var")}},
-    {lit87(1168, 1196), kLitAtOne, kNppCentre, {15, 148}, 0, {npp("f004Main6Var")}},
-    {lit87(1167, 1195), kLitAtOne, kNppCentre, {9, 102}, 0, {npp("f004Main4Var"), kAsRead.negated()}},
+    {lit87(1164, 1192), kLitAtOne, kNppCentre, {21, 146}, 0, from(npp("f004Main2Var"))},
+    {lit87(1168, 1196), kLitAtOne, kNppCentre, {15, 148}, 0, from(npp("f004Main6Var"))},
+    {lit87(1167, 1195), kLitAtOne, kNppCentre, {9, 102}, 0, from(npp("f004Main4Var"), kAsRead.negated())},
 };
 constexpr SpriteRow kNppDeviationBar[] = {
-    {lit87(1171, 1199), kLitAtOne, {104, 69}, kNppCentre, 1.0f, {{npp("f004Main5Var")}, 1.0}, kNoAxis, {kCourse, 1.0},
+    {lit87(1171, 1199), kLitAtOne, {104, 69}, kNppCentre, 1.0f, {from(npp("f004Main5Var")), 1.0}, kNoAxis, {kCourse, 1.0},
      kApplyOnX},
 };
 constexpr NightFaceRow kNppPlate[] = {{1174, 1202, {171, 140}, 0x87, 0x87}};
 constexpr DrumRow counter(uint32_t day, uint32_t lit, Point at, Source value) {
     return {lit87(day, lit), kLitAtOne, at, {0, 0}, fixed(0), {0, 9}, value};
 }
-constexpr Source kRight = {npp("f008MainVar")}, kLeft = {npp("f007MainVar")};
+constexpr Source kRight = from(npp("f008MainVar")), kLeft = from(npp("f007MainVar"));
 constexpr DrumRow kNppCounters[] = {
-    counter(1160, 1188, {359, 63}, {kRight.cell, kAsRead.remainder(10).whole()}),
-    counter(1158, 1186, {345, 63}, {kRight.cell, kAsRead.remainder(100).times(0.1).whole()}),
-    counter(1156, 1184, {330, 63}, {kRight.cell, whole_below(0.01)}),
-    counter(1154, 1182, {55, 56}, {kLeft.cell, kAsRead.remainder(10)}),  // rolls
-    counter(1152, 1180, {39, 63}, {kLeft.cell, kAsRead.remainder(100).times(0.1).whole()}),
-    counter(1150, 1178, {24, 63}, {kLeft.cell, whole_below(0.01)}),
+    counter(1160, 1188, {359, 63}, from(kRight.cell, kAsRead.remainder(10).whole())),
+    counter(1158, 1186, {345, 63}, from(kRight.cell, kAsRead.remainder(100).times(0.1).whole())),
+    counter(1156, 1184, {330, 63}, from(kRight.cell, whole_below(0.01))),
+    counter(1154, 1182, {55, 56}, from(kLeft.cell, kAsRead.remainder(10))),  // rolls
+    counter(1152, 1180, {39, 63}, from(kLeft.cell, kAsRead.remainder(100).times(0.1).whole())),
+    counter(1150, 1178, {24, 63}, from(kLeft.cell, whole_below(0.01))),
 };
 // The counter flag's cell is never named: it never connects, so the flag is
 // never drawn and no lookup is made for it.
@@ -139,7 +139,7 @@ using DriftCells = CellTable<kDriftCells>;
 constexpr kv::RealCell* kDriftCounter = DriftCells::real("f102Main2Var");
 constexpr LightRow kDriftFace[] = {lit_face(&g_night, 1266)};
 constexpr DrumRow drift_drum(uint32_t day, uint32_t lit, Point at, Shape shape) {
-    return {twin(day, lit), kLitAboveZero, at, {0, 0}, fixed(-1), {0, 9}, {kDriftCounter, shape}};
+    return {twin(day, lit), kLitAboveZero, at, {0, 0}, fixed(-1), {0, 9}, from(kDriftCounter, shape)};
 }
 constexpr DrumRow kDriftDrums[] = {
     drift_drum(1264, 1274, {210, 248}, kAsRead.remainder(10)),  // rolls
@@ -153,7 +153,7 @@ constexpr LightRow kDriftFlags[] = {
      .lit_flags = 0x87},
 };
 constexpr ShapedNeedleRow kDriftNeedle[] = {
-    {twin(1257, 1267), kLitAboveZero, {182, 177}, {19, 17}, 6, {DriftCells::real("f102Main1Var"), clamped(-40, 40)},
+    {twin(1257, 1267), kLitAboveZero, {182, 177}, {19, 17}, 6, from(DriftCells::real("f102Main1Var"), clamped(-40, 40)),
      {{31, 258, -40}, {32, 89, -20}, {182, 12, 0}, {329, 95, 20}, {324, 264, 40}}},
 };
 using Drift = Instrument<&g_drif_deg, 1256, 0x3, WarningLights<kDriftFace, &g_drif_deg, kNight>,
@@ -168,7 +168,7 @@ using SkeCells = CellTable<kSkeCells>;
 constexpr LightRow kSkeFace[] = {lit_face(&g_night, 1125)};
 constexpr NightFaceRow kSkePlate[] = {{1122, 1126, {128, 37}, 0x83, 0x87}};
 constexpr PointerSliderRow kSkePointer[] = {
-    {twin(1123, 1127), kLitAboveZero, {127, 168}, fixed(1.0), 0, {SkeCells::real("f023MainVar")}, 60},
+    {twin(1123, 1127), kLitAboveZero, {127, 168}, fixed(1.0), 0, from(SkeCells::real("f023MainVar")), 60},
 };
 constexpr LightRow kSkeLamp[] = {{.cell = SkeCells::real("b023MainVar"), .bitmap = 1124, .at = {128, 137}, .lit = 1128}};
 using Ske = Instrument<&g_ske_range, 1121, 0x3, WarningLights<kSkeFace, &g_ske_range, kNight>,
@@ -181,7 +181,7 @@ using SarCells = CellTable<kSarCells>;
 constexpr LightRow kSarFace[] = {lit_face(&g_night, 1254)};
 constexpr LightRow kSarLamp[] = {{SarCells::real("b105MainVar"), 1253, {133, 25}, 0x83}};
 constexpr PointerSliderRow kSarPointer[] = {
-    {twin(1252, 1255), kLitAboveZero, {176, 130}, {SarCells::real("f105MainVar")}, 60, fixed(1.0), 0},
+    {twin(1252, 1255), kLitAboveZero, {176, 130}, from(SarCells::real("f105MainVar")), 60, fixed(1.0), 0},
 };
 using Sar = Instrument<&g_sar, 1251, 0x3, WarningLights<kSarFace, &g_sar, kNight>, WarningLights<kSarLamp, &g_sar, kNight>,
                        PointerSliders<kSarPointer, &g_sar, Pairing::kDayParent>>;

@@ -17,18 +17,18 @@ using TrimAilCells = CellTable<kTrimAilCells>;
 // Faces and lit faces of the trim indicators carry 0x7.
 constexpr LightRow kTrimElevFace[] = {lit_face(&g_night, 1223, {0, 0}, 0x7)};
 constexpr ShapedNeedleRow kTrimElevNeedle[] = {
-    {twin(1222, 1224), kLitAboveZero, {133, 133}, {70, 23}, 0, {TrimElevCells::real("fElevatorTrimVar"), clamped(-25, 25)},
+    {twin(1222, 1224), kLitAboveZero, {133, 133}, {70, 23}, 0, from(TrimElevCells::real("fElevatorTrimVar"), clamped(-25, 25)),
      {{82, 242, -25}, {43, 210, -10}, {17, 158, -5}, {14, 132, 0}, {17, 106, 5}, {45, 52, 10}, {85, 25, 25}}},
 };
 constexpr LightRow kTrimRullFace[] = {lit_face(&g_night, 1227, {0, 0}, 0x7)};
 constexpr ShapedNeedleRow kTrimRullNeedle[] = {
     {twin(1226, 1228, 0x7, 0x7), kLitAboveZero, {120, 120}, {63, 21}, 0,
-     {TrimRullCells::real("fRudderTrimVar"), clamped(-25, 25)},
+     from(TrimRullCells::real("fRudderTrimVar"), clamped(-25, 25)),
      {{25, 67, -10}, {67, 28, -5}, {122, 15, 0}, {176, 30, 5}, {216, 68, 10}}},
 };
 constexpr LightRow kTrimAilFace[] = {lit_face(&g_night, 1301, {0, 0}, 0x7)};
 constexpr ShapedNeedleRow kTrimAilNeedle[] = {
-    {twin(1302, 1302), kLitAboveZero, {132, 133}, {115, 18}, 0, {TrimAilCells::real("fAileronTrimVar"), clamped(-30, 30)},
+    {twin(1302, 1302), kLitAboveZero, {132, 133}, {115, 18}, 0, from(TrimAilCells::real("fAileronTrimVar"), clamped(-30, 30)),
      {{208, 39, -20}, {239, 76, -10}, {273, 133, 0}, {239, 191, 10}, {205, 229, 20}}},
 };
 using TrimElev = Instrument<&g_trim_elev, 1221, 0x7, WarningLights<kTrimElevFace, &g_trim_elev, kNight>,
@@ -44,7 +44,7 @@ constexpr CellGroup kElevatorCells[] = {named("f022MainVar"), named("b022Main1Va
 using ElevatorCells = CellTable<kElevatorCells>;
 constexpr LightRow kElevatorFace[] = {lit_face(&g_night, 1100)};
 constexpr PointerSliderRow kElevatorPointer[] = {
-    {twin(1097, 1101), kLitAboveZero, {153, 134}, {ElevatorCells::real("f022MainVar")}, 40, fixed(1.0), 0},
+    {twin(1097, 1101), kLitAboveZero, {153, 134}, from(ElevatorCells::real("f022MainVar")), 40, fixed(1.0), 0},
 };
 constexpr LightRow kElevatorLamps[] = {
     {ElevatorCells::real("b022Main2Var"), 1099, {180, 238}, 0x87},
@@ -60,7 +60,7 @@ constexpr CellGroup kFlapsCells[] = {named("f070MainVar")};
 using FlapsCells = CellTable<kFlapsCells>;
 constexpr LightRow kFlapsFace[] = {lit_face(&g_night, 1104)};
 constexpr ShapedNeedleRow kFlapsNeedle[] = {
-    {twin(1103, 1105), kLitAboveZero, {169, 164}, {57, 18}, 6, {FlapsCells::real("f070MainVar")},
+    {twin(1103, 1105), kLitAboveZero, {169, 164}, {57, 18}, 6, from(FlapsCells::real("f070MainVar")),
      {{155, 36, 0}, {195, 29, 10}, {239, 50, 20}, {272, 81, 30}, {290, 117, 40}, {299, 165, 50}, {288, 211, 60},
       {269, 247, 70}, {234, 275, 80}, {189, 293, 90}, {146, 294, 100}}},
 };
@@ -102,10 +102,10 @@ constexpr Dial kTwelve = {{170, 64, 0}, {278, 171, 3}, {171, 276, 6}, {63, 171, 
 constexpr Dial kSixty = {{170, 64, 0}, {278, 171, 15}, {171, 276, 30}, {63, 171, 45}};
 constexpr LightRow kClockFace[] = {lit_face(&g_night, 1079)};
 constexpr ShapedNeedleRow kClockHands[] = {
-    {twin(1076, 1083), kLitAboveZero, {170, 170}, {-78, 9}, 0, {ClockCells::real("f015Main4Var")}, kTwelve},
-    {twin(1073, 1080), kLitAboveZero, {170, 170}, {15, 16}, 0, {ClockCells::real("f015Main1Var")}, kTwelve},
-    {twin(1074, 1081), kLitAboveZero, {170, 170}, {12, 13}, 0, {ClockCells::real("f015Main2Var")}, kSixty},
-    {twin(1075, 1082), kLitAboveZero, {170, 170}, {57, 10}, 0, {ClockCells::real("f015Main3Var")}, kSixty},
+    {twin(1076, 1083), kLitAboveZero, {170, 170}, {-78, 9}, 0, from(ClockCells::real("f015Main4Var")), kTwelve},
+    {twin(1073, 1080), kLitAboveZero, {170, 170}, {15, 16}, 0, from(ClockCells::real("f015Main1Var")), kTwelve},
+    {twin(1074, 1081), kLitAboveZero, {170, 170}, {12, 13}, 0, from(ClockCells::real("f015Main2Var")), kSixty},
+    {twin(1075, 1082), kLitAboveZero, {170, 170}, {57, 10}, 0, from(ClockCells::real("f015Main3Var")), kSixty},
 };
 using Clock = Instrument<&g_clock, 1072, 0x3, WarningLights<kClockFace, &g_clock, kNight>,
                          ShapedNeedles<kClockHands, &g_clock, Pairing::kLitParent>>;
