@@ -15,16 +15,18 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kMax = std::numeric_limits<double>::max();
 
+struct ShapeCase {
+    const char* what;
+    Shape shape;
+    double in, out;
+};
+
 TEST(KitShapes, ShapesGiveTheirValues) {
     const Shape wrap = {.lo = 0, .hi = 600, .mod = 100};
     const Shape floored_mod = {.mod = 1000, .floor_mod = true, .scale = 0.36, .offset = -90};
     const Shape symbol = {.lo = 0, .scale = 0.0001, .floored = true, .symbol = true};
     const Shape hundredths = {.floored = true, .post = 0.01};
-    const struct {
-        const char* what;
-        Shape shape;
-        double in, out;
-    } cases[] = {
+    const ShapeCase cases[] = {
         {"as read", kAsRead, -12.5, -12.5},
         {"negated", kNegated, -90, 90},
         {"clamp low", clamped(0, 5000), -1, 0},
@@ -57,11 +59,7 @@ TEST(KitShapes, ConstantSourcesNeedNoCell) {
 
 TEST(KitShapes, BuiltShapesApplyTheirStepsInOrder) {
     const double nan = kNaN, inf = kInf;
-    const struct {
-        const char* what;
-        Shape shape;
-        double in, out;
-    } cases[] = {
+    const ShapeCase cases[] = {
         {"as is", kAsRead, -12.5, -12.5},
         {"clamp low", clamped(0, 600), -5, 0},
         {"clamp high", clamped(0, 600), 650, 600},
