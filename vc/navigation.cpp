@@ -23,18 +23,22 @@ constexpr const char* kArkNames[2][4] = {{"f011Main1Var", "f011Main2Var", "f011M
 template <GaugeHeader* G, const auto& Groups, int Set>
 struct Ark {
     using Cells = CellTable<Groups>;
-    static constexpr Source cell(int k) { return from(Cells::real(kArkNames[Set][k])); }
+    static constexpr kv::RealCell* cell(int k) { return Cells::real(kArkNames[Set][k]); }
+    static constexpr ShapedRow needle(int k, uint32_t day, uint32_t lit, Point pivot) {
+        return {.cell = cell(k), .shape = kAsRead, .day = {day, pivot}, .lit = {lit, pivot}, .at = {169, 173}};
+    }
     static constexpr LightRow kFace[] = {lit_face(&g_night, 1211)};
     static constexpr SpriteRow kCard[] = {
-        {twin(1209, 1215), kLitAtOne, {31, 32}, {169, 173}, 1.0f, kNoAxis, kNoAxis, {cell(3), -1.0}, kApplyOnRotation},
+        {.rotation = sprite_axis(cell(3), kAsRead, -1.0), .texture_scale = 1.0f, .day = 1209, .lit = 1215,
+         .at = {31, 32}, .centre = {169, 173}},
     };
-    static constexpr ShapedNeedleRow kNeedles[] = {
-        {twin(1208, 1214), kLitAtOne, {169, 173}, {20, 163}, 0, cell(2)},
-        {twin(1207, 1213), kLitAtOne, {169, 173}, {26, 132}, 0, cell(1)},
-        {twin(1206, 1212), kLitAtOne, {169, 173}, {12, 125}, 0, cell(0)},
+    static constexpr ShapedRow kNeedles[] = {
+        needle(2, 1208, 1214, {20, 163}),
+        needle(1, 1207, 1213, {26, 132}),
+        needle(0, 1206, 1212, {12, 125}),
     };
-    using Gauge = Instrument<G, 1205, 0x3, WarningLights<kFace, G, kNightAtOne>, Sprites<kCard, G, Pairing::kDayParent>,
-                             ShapedNeedles<kNeedles, G, Pairing::kDayParent>>;
+    using Gauge = Instrument<G, 1205, 0x3, WarningLights<kFace, G, kNightAtOne>, Sprites<kCard, G, kNightAtOne>,
+                             ShapedNeedles<kNeedles, G, kNightAtOne>>;
 };
 using Ark1 = Ark<&g_ark, kArkCells, 0>;
 using Ark2 = Ark<&g_ark2, kArk2Cells, 1>;
@@ -44,11 +48,12 @@ using Ark2 = Ark<&g_ark2, kArk2Cells, 1>;
 constexpr CellGroup kArkDoubleCells[] = {named("f012Main1Var"), named("f012Main2Var"), named("f012Main3Var"),
                                          named("f012Main4Var"), named("b012MainVar")};
 using ArkDoubleCells = CellTable<kArkDoubleCells>;
-constexpr Source rmi(const char* name) { return from(ArkDoubleCells::real(name)); }
+constexpr kv::RealCell* rmi(const char* name) { return ArkDoubleCells::real(name); }
 
 constexpr LightRow kRmiFace[] = {lit_face(&g_night, 1139)};
 constexpr SpriteRow kRmiCard[] = {
-    {twin(1132, 1142), kLitAtOne, {13, 13}, {144, 144}, 0.95f, kNoAxis, kNoAxis, {rmi("f012Main3Var"), -1.0}},
+    {.rotation = sprite_axis(rmi("f012Main3Var"), kAsRead, -1.0), .texture_scale = 0.95f, .day = 1132, .lit = 1142,
+     .at = {13, 13}, .centre = {144, 144}},
 };
 constexpr NightFaceRow kRmiPlates[] = {{1135, 1145, {0, 0}, 0x83, 0x87}, {1138, 1148, {50, 49}, 0x83, 0x87}};
 constexpr LightRow kRmiFlag[] = {
@@ -56,17 +61,18 @@ constexpr LightRow kRmiFlag[] = {
      .lit_flags = 0x87},
 };
 constexpr SpriteRow kRmiWheel[] = {
-    {twin(1136, 1146), kLitAtOne, {166, 68}, {212, 92}, 1.0f, kNoAxis, kNoAxis, {rmi("f012Main4Var"), 1.0}},
+    {.rotation = sprite_axis(rmi("f012Main4Var"), kAsRead, 1.0), .texture_scale = 1.0f, .day = 1136, .lit = 1146,
+     .at = {166, 68}, .centre = {212, 92}},
 };
-constexpr ShapedNeedleRow kRmiNeedles[] = {
-    {twin(1131, 1141), kLitAtOne, {144, 144}, {19, 127}, 0, rmi("f012Main2Var")},
-    {twin(1130, 1140), kLitAtOne, {144, 144}, {11, 123}, 0, rmi("f012Main1Var")},
+constexpr ShapedRow kRmiNeedles[] = {
+    {.cell = rmi("f012Main2Var"), .shape = kAsRead, .day = {1131, {19, 127}}, .lit = {1141, {19, 127}}, .at = {144, 144}},
+    {.cell = rmi("f012Main1Var"), .shape = kAsRead, .day = {1130, {11, 123}}, .lit = {1140, {11, 123}}, .at = {144, 144}},
 };
 using ArkDouble =
     Instrument<&g_ark_double, 1129, 0x3, WarningLights<kRmiFace, &g_ark_double, kNightAtOne>,
-               Sprites<kRmiCard, &g_ark_double, Pairing::kDayParent>, NightFaces<kRmiPlates, &g_ark_double, kNightAtOne>,
-               WarningLights<kRmiFlag, &g_ark_double, kNightAtOne, true>, Sprites<kRmiWheel, &g_ark_double, Pairing::kDayParent>,
-               ShapedNeedles<kRmiNeedles, &g_ark_double, Pairing::kDayParent>>;
+               Sprites<kRmiCard, &g_ark_double, kNightAtOne>, NightFaces<kRmiPlates, &g_ark_double, kNightAtOne>,
+               WarningLights<kRmiFlag, &g_ark_double, kNightAtOne, true>, Sprites<kRmiWheel, &g_ark_double, kNightAtOne>,
+               ShapedNeedles<kRmiNeedles, &g_ark_double, kNightAtOne>>;
 
 // ---------------------------------------------------------------- npp
 
@@ -77,45 +83,55 @@ constexpr CellGroup kNppCells[] = {
 using NppCells = CellTable<kNppCells>;
 constexpr kv::RealCell* npp(const char* name) { return NppCells::real(name); }
 // Every part of this instrument, day or lit, is drawn with flags 0x87.
-constexpr Twin lit87(uint32_t day, uint32_t lit) { return twin(day, lit, 0x87, 0x87); }
 constexpr Point kNppCentre = {200, 167};
-constexpr Source kCourse = from(npp("f004Main3Var"));
-constexpr Source kCourseNegated = from(npp("f004Main3Var"), kAsRead.negated());
-// The arrow pairs show only while their flag reads exactly 1.0: the day twin
-// at level 0, the lit twin above it.
-constexpr LitRule kArrowLight = day_at_zero_lit_above(&g_night);
+constexpr kv::RealCell* kCourse = npp("f004Main3Var");
+constexpr ShapedRow needle(kv::RealCell* cell, Shape shape, uint32_t day, uint32_t lit, Point pivot) {
+    return {.cell = cell, .shape = shape, .day = {day, pivot}, .lit = {lit, pivot}, .at = kNppCentre,
+            .day_flags = 0x87, .lit_flags = 0x87};
+}
+constexpr SpriteRow card(SpriteAxis x, SpriteAxis rotation, uint32_t day, uint32_t lit, Point at) {
+    return {.x = x, .rotation = rotation, .texture_scale = 1.0f, .day = day, .lit = lit, .at = at,
+            .centre = kNppCentre, .day_flags = 0x87, .lit_flags = 0x87};
+}
+// The arrow pairs show only while their flag reads exactly 1.0: the day half
+// at level 0, the lit half above it.
+constexpr ShapedRow arrow(const char* flag, uint32_t day, uint32_t lit, Point pivot) {
+    ShapedRow r = needle(kCourse, kNegated, day, lit, pivot);
+    r.gate = flag_at_one(npp(flag));
+    r.light = day_at_zero_lit_above(&g_night);
+    return r;
+}
 
-constexpr SpriteRow kNppCourseCard[] = {
-    {lit87(1165, 1193), kLitAtOne, {104, 69}, kNppCentre, 1.0f, kNoAxis, kNoAxis, {kCourse, 1.0}},
-};
-constexpr ShapedNeedleRow kNppArrows[] = {
-    {lit87(1169, 1197), kArrowLight, kNppCentre, {10, 51}, 0, kCourseNegated, {}, flag_at_one(npp("b004Main1Var"))},
-    {lit87(1170, 1198), kArrowLight, kNppCentre, {10, -29}, 0, kCourseNegated, {}, flag_at_one(npp("b004Main2Var"))},
+constexpr SpriteRow kNppCourseCard[] = {card({}, sprite_axis(kCourse, kAsRead, 1.0), 1165, 1193, {104, 69})};
+constexpr ShapedRow kNppArrows[] = {
+    arrow("b004Main1Var", 1169, 1197, {10, 51}),
+    arrow("b004Main2Var", 1170, 1198, {10, -29}),
 };
 constexpr SpriteRow kNppCompassCard[] = {
-    {lit87(1162, 1190), kLitAtOne, {70, 37}, kNppCentre, 1.0f, kNoAxis, kNoAxis, {from(npp("f004Main1Var")), -1.0}},
+    card({}, sprite_axis(npp("f004Main1Var"), kAsRead, -1.0), 1162, 1190, {70, 37}),
 };
-constexpr ShapedNeedleRow kNppNeedles[] = {
-    {lit87(1164, 1192), kLitAtOne, kNppCentre, {21, 146}, 0, from(npp("f004Main2Var"))},
-    {lit87(1168, 1196), kLitAtOne, kNppCentre, {15, 148}, 0, from(npp("f004Main6Var"))},
-    {lit87(1167, 1195), kLitAtOne, kNppCentre, {9, 102}, 0, from(npp("f004Main4Var"), kAsRead.negated())},
+constexpr ShapedRow kNppNeedles[] = {
+    needle(npp("f004Main2Var"), kAsRead, 1164, 1192, {21, 146}),
+    needle(npp("f004Main6Var"), kAsRead, 1168, 1196, {15, 148}),
+    needle(npp("f004Main4Var"), kNegated, 1167, 1195, {9, 102}),
 };
 constexpr SpriteRow kNppDeviationBar[] = {
-    {lit87(1171, 1199), kLitAtOne, {104, 69}, kNppCentre, 1.0f, {from(npp("f004Main5Var")), 1.0}, kNoAxis, {kCourse, 1.0},
-     kApplyOnX},
+    card(sprite_axis(npp("f004Main5Var"), kAsRead, 1.0), sprite_axis(kCourse, kAsRead, 1.0), 1171, 1199, {104, 69}),
 };
 constexpr NightFaceRow kNppPlate[] = {{1174, 1202, {171, 140}, 0x87, 0x87}};
-constexpr DrumRow counter(uint32_t day, uint32_t lit, Point at, Source value) {
-    return {lit87(day, lit), kLitAtOne, at, {0, 0}, fixed(0), {0, 9}, value};
+constexpr MovingRow counter(kv::RealCell* cell, Shape shape, uint32_t day, uint32_t lit, Point at) {
+    return {.x = {0, 0, fixed(0)}, .y = {0, 9, from(cell, shape)}, .day = day, .lit = lit, .at = at,
+            .day_flags = 0x87, .lit_flags = 0x87};
 }
-constexpr Source kRight = from(npp("f008MainVar")), kLeft = from(npp("f007MainVar"));
-constexpr DrumRow kNppCounters[] = {
-    counter(1160, 1188, {359, 63}, from(kRight.cell, kAsRead.remainder(10).whole())),
-    counter(1158, 1186, {345, 63}, from(kRight.cell, kAsRead.remainder(100).times(0.1).whole())),
-    counter(1156, 1184, {330, 63}, from(kRight.cell, whole_below(0.01))),
-    counter(1154, 1182, {55, 56}, from(kLeft.cell, kAsRead.remainder(10))),  // rolls
-    counter(1152, 1180, {39, 63}, from(kLeft.cell, kAsRead.remainder(100).times(0.1).whole())),
-    counter(1150, 1178, {24, 63}, from(kLeft.cell, whole_below(0.01))),
+constexpr kv::RealCell* kRight = npp("f008MainVar");
+constexpr kv::RealCell* kLeft = npp("f007MainVar");
+constexpr MovingRow kNppCounters[] = {
+    counter(kRight, kAsRead.remainder(10).whole(), 1160, 1188, {359, 63}),
+    counter(kRight, kAsRead.remainder(100).times(0.1).whole(), 1158, 1186, {345, 63}),
+    counter(kRight, whole_below(0.01), 1156, 1184, {330, 63}),
+    counter(kLeft, kAsRead.remainder(10), 1154, 1182, {55, 56}),  // rolls
+    counter(kLeft, kAsRead.remainder(100).times(0.1).whole(), 1152, 1180, {39, 63}),
+    counter(kLeft, whole_below(0.01), 1150, 1178, {24, 63}),
 };
 // The counter flag's cell is never named: it never connects, so the flag is
 // never drawn and no lookup is made for it.
@@ -123,12 +139,11 @@ constexpr LightRow kNppCounterFlag[] = {
     {.cell = kNoFlagCell, .bitmap = 1173, .at = {24, 65}, .lit = 1201, .day_flags = 0x87, .lit_flags = 0x87},
 };
 constexpr PictureRow kNppTop[] = {{1308, {198, 10}, 0x3}, {1307, {200, 7}, 0x87}};
-using Npp = Instrument<&g_npp, 1149, 0x7, Sprites<kNppCourseCard, &g_npp, Pairing::kDayParent>,
-                       ShapedNeedles<kNppArrows, &g_npp, Pairing::kDayParent>,
-                       Sprites<kNppCompassCard, &g_npp, Pairing::kDayParent>,
-                       ShapedNeedles<kNppNeedles, &g_npp, Pairing::kDayParent>,
-                       Sprites<kNppDeviationBar, &g_npp, Pairing::kDayParent>, NightFaces<kNppPlate, &g_npp, kNightAtOne>,
-                       Drums<kNppCounters, &g_npp, Pairing::kDayParent>,
+using Npp = Instrument<&g_npp, 1149, 0x7, Sprites<kNppCourseCard, &g_npp, kNightAtOne>,
+                       ShapedNeedles<kNppArrows, &g_npp, kNightAtOne>, Sprites<kNppCompassCard, &g_npp, kNightAtOne>,
+                       ShapedNeedles<kNppNeedles, &g_npp, kNightAtOne>,
+                       Sprites<kNppDeviationBar, &g_npp, kNightAtOne>, NightFaces<kNppPlate, &g_npp, kNightAtOne>,
+                       MovingImages<kNppCounters, &g_npp, kNightAtOne>,
                        WarningLights<kNppCounterFlag, &g_npp, kNightAtOne, true>, StaticPictures<kNppTop, &g_npp>>;
 
 // ----------------------------------------------------------- drif_deg
@@ -138,13 +153,10 @@ constexpr CellGroup kDriftCells[] = {named("f102Main1Var"), named("f102Main2Var"
 using DriftCells = CellTable<kDriftCells>;
 constexpr kv::RealCell* kDriftCounter = DriftCells::real("f102Main2Var");
 constexpr LightRow kDriftFace[] = {lit_face(&g_night, 1266)};
-constexpr DrumRow drift_drum(uint32_t day, uint32_t lit, Point at, Shape shape) {
-    return {twin(day, lit), kLitAboveZero, at, {0, 0}, fixed(-1), {0, 9}, from(kDriftCounter, shape)};
-}
-constexpr DrumRow kDriftDrums[] = {
-    drift_drum(1264, 1274, {210, 248}, kAsRead.remainder(10)),  // rolls
-    drift_drum(1262, 1272, {170, 254}, whole_below(0.1).remainder(10)),
-    drift_drum(1260, 1270, {129, 254}, whole_below(0.01)),
+constexpr MovingRow kDriftDrums[] = {
+    drum(kDriftCounter, kAsRead.remainder(10), 0, 9, 1264, 1274, {210, 248}),  // rolls
+    drum(kDriftCounter, whole_below(0.1).remainder(10), 0, 9, 1262, 1272, {170, 254}),
+    drum(kDriftCounter, whole_below(0.01), 0, 9, 1260, 1270, {129, 254}),
 };
 constexpr LightRow kDriftFlags[] = {
     {.cell = DriftCells::cell("b102Main2Var"), .bitmap = 1259, .at = {161, 200}, .lit = 1269, .day_flags = 0x87,
@@ -152,14 +164,16 @@ constexpr LightRow kDriftFlags[] = {
     {.cell = DriftCells::cell("b102Main1Var"), .bitmap = 1258, .at = {160, 93}, .lit = 1268, .day_flags = 0x87,
      .lit_flags = 0x87},
 };
-constexpr ShapedNeedleRow kDriftNeedle[] = {
-    {twin(1257, 1267), kLitAboveZero, {182, 177}, {19, 17}, 6, from(DriftCells::real("f102Main1Var"), clamped(-40, 40)),
-     {{31, 258, -40}, {32, 89, -20}, {182, 12, 0}, {329, 95, 20}, {324, 264, 40}}},
+constexpr ShapedRow kDriftNeedle[] = {
+    {.cell = DriftCells::real("f102Main1Var"), .shape = clamped(-40, 40), .day = {1257, {19, 17}},
+     .lit = {1267, {19, 17}}, .at = {182, 177},
+     .dial = {{31, 258, -40}, {32, 89, -20}, {182, 12, 0}, {329, 95, 20}, {324, 264, 40}}, .turn_limit = 6,
+     .lit_first = true},
 };
 using Drift = Instrument<&g_drif_deg, 1256, 0x3, WarningLights<kDriftFace, &g_drif_deg, kNight>,
-                         Drums<kDriftDrums, &g_drif_deg, Pairing::kDayParent>,
+                         MovingImages<kDriftDrums, &g_drif_deg, kNight>,
                          WarningLights<kDriftFlags, &g_drif_deg, kNight, true>,
-                         ShapedNeedles<kDriftNeedle, &g_drif_deg, Pairing::kLitParent>>;
+                         ShapedNeedles<kDriftNeedle, &g_drif_deg, kNight>>;
 
 // ------------------------------------------------------ ske_range, sar
 
@@ -167,24 +181,20 @@ constexpr CellGroup kSkeCells[] = {named("f023MainVar"), named("b023MainVar")};
 using SkeCells = CellTable<kSkeCells>;
 constexpr LightRow kSkeFace[] = {lit_face(&g_night, 1125)};
 constexpr NightFaceRow kSkePlate[] = {{1122, 1126, {128, 37}, 0x83, 0x87}};
-constexpr PointerSliderRow kSkePointer[] = {
-    {twin(1123, 1127), kLitAboveZero, {127, 168}, fixed(1.0), 0, from(SkeCells::real("f023MainVar")), 60},
-};
+constexpr SliderRow kSkePointer[] = {{fixed(1.0), 0, from(SkeCells::real("f023MainVar")), 60, 1123, 1127, {127, 168}}};
 constexpr LightRow kSkeLamp[] = {{.cell = SkeCells::real("b023MainVar"), .bitmap = 1124, .at = {128, 137}, .lit = 1128}};
 using Ske = Instrument<&g_ske_range, 1121, 0x3, WarningLights<kSkeFace, &g_ske_range, kNight>,
                        NightFaces<kSkePlate, &g_ske_range, kNightAtOne>,
-                       PointerSliders<kSkePointer, &g_ske_range, Pairing::kDayParent>,
+                       DisplaySliders<kSkePointer, &g_ske_range, kNight>,
                        WarningLights<kSkeLamp, &g_ske_range, kNight, true>>;
 
 constexpr CellGroup kSarCells[] = {named("f105MainVar"), named("b105MainVar")};
 using SarCells = CellTable<kSarCells>;
 constexpr LightRow kSarFace[] = {lit_face(&g_night, 1254)};
 constexpr LightRow kSarLamp[] = {{SarCells::real("b105MainVar"), 1253, {133, 25}, 0x83}};
-constexpr PointerSliderRow kSarPointer[] = {
-    {twin(1252, 1255), kLitAboveZero, {176, 130}, from(SarCells::real("f105MainVar")), 60, fixed(1.0), 0},
-};
+constexpr SliderRow kSarPointer[] = {{from(SarCells::real("f105MainVar")), 60, fixed(1.0), 0, 1252, 1255, {176, 130}}};
 using Sar = Instrument<&g_sar, 1251, 0x3, WarningLights<kSarFace, &g_sar, kNight>, WarningLights<kSarLamp, &g_sar, kNight>,
-                       PointerSliders<kSarPointer, &g_sar, Pairing::kDayParent>>;
+                       DisplaySliders<kSarPointer, &g_sar, kNight>>;
 
 }  // namespace
 

@@ -16,42 +16,47 @@ using TrimAilCells = CellTable<kTrimAilCells>;
 
 // Faces and lit faces of the trim indicators carry 0x7.
 constexpr LightRow kTrimElevFace[] = {lit_face(&g_night, 1223, {0, 0}, 0x7)};
-constexpr ShapedNeedleRow kTrimElevNeedle[] = {
-    {twin(1222, 1224), kLitAboveZero, {133, 133}, {70, 23}, 0, from(TrimElevCells::real("fElevatorTrimVar"), clamped(-25, 25)),
-     {{82, 242, -25}, {43, 210, -10}, {17, 158, -5}, {14, 132, 0}, {17, 106, 5}, {45, 52, 10}, {85, 25, 25}}},
+// Lit half first: the day half is its child.
+constexpr ShapedRow kTrimElevNeedle[] = {
+    {.cell = TrimElevCells::real("fElevatorTrimVar"), .shape = clamped(-25, 25), .day = {1222, {70, 23}},
+     .lit = {1224, {70, 23}}, .at = {133, 133},
+     .dial = {{82, 242, -25}, {43, 210, -10}, {17, 158, -5}, {14, 132, 0}, {17, 106, 5}, {45, 52, 10}, {85, 25, 25}},
+     .lit_first = true},
 };
 constexpr LightRow kTrimRullFace[] = {lit_face(&g_night, 1227, {0, 0}, 0x7)};
-constexpr ShapedNeedleRow kTrimRullNeedle[] = {
-    {twin(1226, 1228, 0x7, 0x7), kLitAboveZero, {120, 120}, {63, 21}, 0,
-     from(TrimRullCells::real("fRudderTrimVar"), clamped(-25, 25)),
-     {{25, 67, -10}, {67, 28, -5}, {122, 15, 0}, {176, 30, 5}, {216, 68, 10}}},
+constexpr ShapedRow kTrimRullNeedle[] = {
+    {.cell = TrimRullCells::real("fRudderTrimVar"), .shape = clamped(-25, 25), .day = {1226, {63, 21}},
+     .lit = {1228, {63, 21}}, .at = {120, 120},
+     .dial = {{25, 67, -10}, {67, 28, -5}, {122, 15, 0}, {176, 30, 5}, {216, 68, 10}}, .day_flags = 0x7,
+     .lit_flags = 0x7, .lit_first = true},
 };
 constexpr LightRow kTrimAilFace[] = {lit_face(&g_night, 1301, {0, 0}, 0x7)};
-constexpr ShapedNeedleRow kTrimAilNeedle[] = {
-    {twin(1302, 1302), kLitAboveZero, {132, 133}, {115, 18}, 0, from(TrimAilCells::real("fAileronTrimVar"), clamped(-30, 30)),
-     {{208, 39, -20}, {239, 76, -10}, {273, 133, 0}, {239, 191, 10}, {205, 229, 20}}},
+constexpr ShapedRow kTrimAilNeedle[] = {
+    {.cell = TrimAilCells::real("fAileronTrimVar"), .shape = clamped(-30, 30), .day = {1302, {115, 18}},
+     .lit = {1302, {115, 18}}, .at = {132, 133},
+     .dial = {{208, 39, -20}, {239, 76, -10}, {273, 133, 0}, {239, 191, 10}, {205, 229, 20}}, .lit_first = true},
 };
 using TrimElev = Instrument<&g_trim_elev, 1221, 0x7, WarningLights<kTrimElevFace, &g_trim_elev, kNight>,
-                            ShapedNeedles<kTrimElevNeedle, &g_trim_elev, Pairing::kLitParent>>;
+                            ShapedNeedles<kTrimElevNeedle, &g_trim_elev, kNight>>;
 using TrimRull = Instrument<&g_trim_rull, 1225, 0x7, WarningLights<kTrimRullFace, &g_trim_rull, kNight>,
-                            ShapedNeedles<kTrimRullNeedle, &g_trim_rull, Pairing::kLitParent>>;
+                            ShapedNeedles<kTrimRullNeedle, &g_trim_rull, kNight>>;
 using TrimAil = Instrument<&g_trim_ail, 1300, 0x7, WarningLights<kTrimAilFace, &g_trim_ail, kNight>,
-                           ShapedNeedles<kTrimAilNeedle, &g_trim_ail, Pairing::kLitParent>>;
+                           ShapedNeedles<kTrimAilNeedle, &g_trim_ail, kNight>>;
 
 // ------------------------------------------------------------ elevator
 
 constexpr CellGroup kElevatorCells[] = {named("f022MainVar"), named("b022Main1Var"), named("b022Main2Var")};
 using ElevatorCells = CellTable<kElevatorCells>;
 constexpr LightRow kElevatorFace[] = {lit_face(&g_night, 1100)};
-constexpr PointerSliderRow kElevatorPointer[] = {
-    {twin(1097, 1101), kLitAboveZero, {153, 134}, from(ElevatorCells::real("f022MainVar")), 40, fixed(1.0), 0},
+constexpr SliderRow kElevatorPointer[] = {
+    {from(ElevatorCells::real("f022MainVar")), 40, fixed(1.0), 0, 1097, 1101, {153, 134}},
 };
 constexpr LightRow kElevatorLamps[] = {
     {ElevatorCells::real("b022Main2Var"), 1099, {180, 238}, 0x87},
     {ElevatorCells::real("b022Main1Var"), 1098, {111, 240}, 0x87},
 };
 using Elevator = Instrument<&g_elevator, 1096, 0x3, WarningLights<kElevatorFace, &g_elevator, kNight>,
-                            PointerSliders<kElevatorPointer, &g_elevator, Pairing::kDayParent>,
+                            DisplaySliders<kElevatorPointer, &g_elevator, kNight>,
                             WarningLights<kElevatorLamps, &g_elevator, kNight>>;
 
 // --------------------------------------------------------------- flaps
@@ -59,13 +64,15 @@ using Elevator = Instrument<&g_elevator, 1096, 0x3, WarningLights<kElevatorFace,
 constexpr CellGroup kFlapsCells[] = {named("f070MainVar")};
 using FlapsCells = CellTable<kFlapsCells>;
 constexpr LightRow kFlapsFace[] = {lit_face(&g_night, 1104)};
-constexpr ShapedNeedleRow kFlapsNeedle[] = {
-    {twin(1103, 1105), kLitAboveZero, {169, 164}, {57, 18}, 6, from(FlapsCells::real("f070MainVar")),
-     {{155, 36, 0}, {195, 29, 10}, {239, 50, 20}, {272, 81, 30}, {290, 117, 40}, {299, 165, 50}, {288, 211, 60},
-      {269, 247, 70}, {234, 275, 80}, {189, 293, 90}, {146, 294, 100}}},
+constexpr ShapedRow kFlapsNeedle[] = {
+    {.cell = FlapsCells::real("f070MainVar"), .shape = kAsRead, .day = {1103, {57, 18}}, .lit = {1105, {57, 18}},
+     .at = {169, 164},
+     .dial = {{155, 36, 0}, {195, 29, 10}, {239, 50, 20}, {272, 81, 30}, {290, 117, 40}, {299, 165, 50},
+              {288, 211, 60}, {269, 247, 70}, {234, 275, 80}, {189, 293, 90}, {146, 294, 100}},
+     .turn_limit = 6, .lit_first = true},
 };
 using Flaps = Instrument<&g_flaps, 1102, 0x3, WarningLights<kFlapsFace, &g_flaps, kNight>,
-                         ShapedNeedles<kFlapsNeedle, &g_flaps, Pairing::kLitParent>>;
+                         ShapedNeedles<kFlapsNeedle, &g_flaps, kNight>>;
 
 // ----------------------------------------------------------------- pgs
 
@@ -101,30 +108,33 @@ using ClockCells = CellTable<kClockCells>;
 constexpr Dial kTwelve = {{170, 64, 0}, {278, 171, 3}, {171, 276, 6}, {63, 171, 9}};
 constexpr Dial kSixty = {{170, 64, 0}, {278, 171, 15}, {171, 276, 30}, {63, 171, 45}};
 constexpr LightRow kClockFace[] = {lit_face(&g_night, 1079)};
-constexpr ShapedNeedleRow kClockHands[] = {
-    {twin(1076, 1083), kLitAboveZero, {170, 170}, {-78, 9}, 0, from(ClockCells::real("f015Main4Var")), kTwelve},
-    {twin(1073, 1080), kLitAboveZero, {170, 170}, {15, 16}, 0, from(ClockCells::real("f015Main1Var")), kTwelve},
-    {twin(1074, 1081), kLitAboveZero, {170, 170}, {12, 13}, 0, from(ClockCells::real("f015Main2Var")), kSixty},
-    {twin(1075, 1082), kLitAboveZero, {170, 170}, {57, 10}, 0, from(ClockCells::real("f015Main3Var")), kSixty},
+// Hands drawn lit half first, the day half its child.
+constexpr ShapedRow hand(kv::RealCell* cell, uint32_t day, uint32_t lit, Point at, Point pivot, Dial dial) {
+    return lit_first(pair_needle(cell, kAsRead, day, lit, pivot, at, dial));
+}
+constexpr ShapedRow kClockHands[] = {
+    hand(ClockCells::real("f015Main4Var"), 1076, 1083, {170, 170}, {-78, 9}, kTwelve),
+    hand(ClockCells::real("f015Main1Var"), 1073, 1080, {170, 170}, {15, 16}, kTwelve),
+    hand(ClockCells::real("f015Main2Var"), 1074, 1081, {170, 170}, {12, 13}, kSixty),
+    hand(ClockCells::real("f015Main3Var"), 1075, 1082, {170, 170}, {57, 10}, kSixty),
 };
 using Clock = Instrument<&g_clock, 1072, 0x3, WarningLights<kClockFace, &g_clock, kNight>,
-                         ShapedNeedles<kClockHands, &g_clock, Pairing::kLitParent>>;
+                         ShapedNeedles<kClockHands, &g_clock, kNight>>;
 
 constexpr CellGroup kClock2Cells[] = {named("f109Main1Var"), named("f109Main2Var"), named("f109Main3Var"),
                                       named("f109Main4Var")};
 using Clock2Cells = CellTable<kClock2Cells>;
 constexpr Dial kClock2Minutes = {{171, 50, 0}, {292, 171, 15}, {171, 293, 30}, {46, 171, 45}};
 constexpr LightRow kClock2Face[] = {lit_face(&g_night, 1091)};
-constexpr ShapedNeedleRow kClock2Hands[] = {
-    {twin(1090, 1095), kLitAboveZero, {107, 171}, {12, 12}, 0, {Clock2Cells::real("f109Main4Var")},
-     {{107, 114, 0}, {157, 199, 5}, {56, 197, 10}}},
-    {twin(1087, 1092), kLitAboveZero, {172, 171}, {14, 27}, 0, {Clock2Cells::real("f109Main1Var")},
-     {{171, 50, 0}, {292, 171, 3}, {171, 293, 6}, {46, 171, 9}}},
-    {twin(1088, 1093), kLitAboveZero, {172, 171}, {12, 13}, 0, {Clock2Cells::real("f109Main2Var")}, kClock2Minutes},
-    {twin(1089, 1094), kLitAboveZero, {172, 171}, {51, 10}, 0, {Clock2Cells::real("f109Main3Var")}, kClock2Minutes},
+constexpr ShapedRow kClock2Hands[] = {
+    hand(Clock2Cells::real("f109Main4Var"), 1090, 1095, {107, 171}, {12, 12}, {{107, 114, 0}, {157, 199, 5}, {56, 197, 10}}),
+    hand(Clock2Cells::real("f109Main1Var"), 1087, 1092, {172, 171}, {14, 27},
+         {{171, 50, 0}, {292, 171, 3}, {171, 293, 6}, {46, 171, 9}}),
+    hand(Clock2Cells::real("f109Main2Var"), 1088, 1093, {172, 171}, {12, 13}, kClock2Minutes),
+    hand(Clock2Cells::real("f109Main3Var"), 1089, 1094, {172, 171}, {51, 10}, kClock2Minutes),
 };
 using Clock2 = Instrument<&g_clock2, 1086, 0x3, WarningLights<kClock2Face, &g_clock2, kNight>,
-                          ShapedNeedles<kClock2Hands, &g_clock2, Pairing::kLitParent>>;
+                          ShapedNeedles<kClock2Hands, &g_clock2, kNight>>;
 
 }  // namespace
 

@@ -9,16 +9,6 @@
 namespace kvvc {
 
 using namespace kv::kit;
-using namespace kv::kit::twins;
-// Where the main panels' families share a name, the twins are meant.
-using kv::kit::twins::DrumData;
-using kv::kit::twins::Half;
-using kv::kit::twins::Range;
-using kv::kit::twins::ShapedNeedles;
-using kv::kit::twins::SpriteData;
-using kv::kit::twins::SpriteRow;
-using kv::kit::twins::Sprites;
-using kv::kit::twins::TwinRecords;
 using kv::ElementHeader;
 using kv::GaugeHeader;
 
@@ -37,10 +27,6 @@ inline constinit kv::IntCell g_night{"iNightVar"};
 // other level shows the day half), and lit at any level above 0.
 inline constexpr Lighting kNightAtOne = {&g_night, kEqualsOne};
 inline constexpr Lighting kNight = {&g_night, kAboveZero};
-// The two lighting rules of twins on that level, for the families still
-// written as twins.
-inline constexpr LitRule kLitAtOne = lit_at_one(&g_night);
-inline constexpr LitRule kLitAboveZero = lit_at_night(&g_night);
 
 // The instruments' gauge callback: the table's connect routine whenever the
 // gauge is connected.

@@ -8,7 +8,6 @@
 //   areas/        buttons, guarded switches, knobs: what takes the pointer
 //   tooltips/     tooltip parents with live numbers and texts
 //   instruments/  whole instruments built from the others
-//   twins/        the virtual cockpit's families (namespace kit::twins)
 #pragma once
 
 #include "framework/controls/areas/buttons.h"
@@ -38,6 +37,3 @@
 #include "framework/controls/moving/sprites.h"
 #include "framework/controls/areas/step_knobs.h"
 #include "framework/controls/areas/switches.h"
-#include "framework/controls/twins/twins.h"
-#include "framework/controls/twins/twin_drums.h"
-#include "framework/controls/twins/twin_sprites.h"

@@ -1,4 +1,4 @@
-// The lighting rules of a row and of the twins.
+// A row's own lighting rule, and needles and labels chosen by the parameter text.
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
@@ -11,12 +11,11 @@
 #include <vector>
 
 #include "framework/controls/moving/choices.h"
-#include "framework/controls/twins/twins.h"
+#include "framework/controls/pictures/lit_rules.h"
 
 namespace {
 
 using namespace kv::kit;
-using namespace kv::kit::twins;
 
 constexpr kv::kit::Lighting kNoFamilyLighting = {nullptr, kv::kit::kAboveZero};
 
@@ -43,11 +42,11 @@ TEST(KitLighting, ARowsOwnRuleTellsEachHalfWhenToShow) {
         kv::ElementHeader e{};
         e.image_flags = 0x83;
         apply_look(&e, day.look, night_by(c.level, day.test));
-        EXPECT_EQ((e.image_flags & kv::kHidden) == 0, c.day) << "day twin at " << c.level;
+        EXPECT_EQ((e.image_flags & kv::kHidden) == 0, c.day) << "day half at " << c.level;
         EXPECT_EQ(e.image_flags & ~kv::kHidden, 0x83u);
         e.image_flags = 0x87;
         apply_look(&e, lit.look, night_by(c.level, lit.test));
-        EXPECT_EQ((e.image_flags & kv::kHidden) == 0, c.lit) << "lit twin at " << c.level;
+        EXPECT_EQ((e.image_flags & kv::kHidden) == 0, c.lit) << "lit half at " << c.level;
         EXPECT_EQ(e.image_flags & ~kv::kHidden, 0x87u);
     }
 }
