@@ -15,13 +15,6 @@ endif()
 function(korvan_module name)
   add_library(${name} SHARED ${ARGN})
   target_link_libraries(${name} PRIVATE korvan_framework)
-  # Every element callback keeps a body of its own: GCC would fold callbacks
-  # that compile alike (the lamps of two gauges, two lit faces on one cell)
-  # into one body and jumps to it, an instruction more per call for all but
-  # one, and which one changes with the order of the code.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${name} PRIVATE -fno-ipa-icf)
-  endif()
   set_target_properties(${name} PROPERTIES PREFIX "")
   if(WIN32)
     set_target_properties(${name} PROPERTIES SUFFIX ".gau"

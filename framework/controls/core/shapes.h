@@ -468,31 +468,4 @@ template <class Get>
     }
 }
 
-// Element callbacks of one axis (`Axis`, a Source in the data behind the
-// record): the value as it stands, or with the picture's look (Data::look)
-// applied first.
-template <class Record, class Data, Source Data::*Axis>
-double KV_CALL source_value(ElementHeader* e) {
-    return read(bound_data<Record, Data>(e).*Axis);
-}
-template <class Record, class Data, Source Data::*Axis, const Lighting& L>
-double KV_CALL lit_source_value(ElementHeader* e) {
-    const Data& d = bound_data<Record, Data>(e);
-    apply_look(e, d.look, is_night<L>());
-    return read(d.*Axis);
-}
-
-// The same callbacks for a source known when compiling (`Get`, as for
-// read_fixed), one per row: the row's constants are read as constants. The
-// look still comes from the data.
-template <class Get>
-double KV_CALL fixed_source_value(ElementHeader*) {
-    return read_fixed(Get{});
-}
-template <class Record, class Data, class Get, const Lighting& L>
-double KV_CALL lit_fixed_source_value(ElementHeader* e) {
-    apply_look(e, bound_data<Record, Data>(e).look, is_night<L>());
-    return read_fixed(Get{});
-}
-
 }  // namespace kv::kit

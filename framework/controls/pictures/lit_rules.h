@@ -218,13 +218,16 @@ struct LightRowFrame {
     static constexpr const LightRow& r = R[I];
     static constexpr Show show = show_of<L>(r, H);
     static constexpr bool kLoadedValue = true;  // 0 or -1
-    [[gnu::always_inline]] static double run(ElementHeader* e) {
-        apply_show<show>(e);
+    [[gnu::always_inline]] static double value(ElementHeader*) {
         if constexpr (!has_cell(r.cell)) return -1.0;
         else return flag_set(r.cell) ? 0.0 : -1.0;
     }
+    [[gnu::always_inline]] static double run(ElementHeader* e) {
+        apply_show<show>(e);
+        return value(e);
+    }
     static double KV_CALL callback(ElementHeader* e) {
-        return connected_or_cold<LightRowFrame>(e, show.level, r.cell.integer, r.cell.real);
+        return shown_then_connected<LightRowFrame>(e, r.cell.integer, r.cell.real);
     }
 };
 template <const auto& R, GaugeHeader* G, const Lighting& L, bool Paired = false>
