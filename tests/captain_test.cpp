@@ -608,6 +608,25 @@ TEST_F(Captain, RadioMagneticIndicatorFlagAndWheel) {
     EXPECT_NEAR(turn(*main.state(element(1172)).angle), angle_to(418, 1089, 439, 1089), 1e-6);
 }
 
+// A gate cell holding NaN or an infinity reads as 0: the course arrows and
+// the radio magnetic indicator's flag hide as they do at 0.
+TEST_F(Captain, GatesReadANonFiniteCellAsClear) {
+    start();
+    for (const double v : {kNaN, double(INFINITY), -double(INFINITY), 0.0}) {
+        host.set_cell("b004Main1Var", v);
+        host.set_cell("b012MainVar", v);
+        main.update();
+        EXPECT_TRUE(hidden(1192)) << v;
+        EXPECT_TRUE(hidden(1214)) << v;
+        EXPECT_EQ(shown(1163), -1) << v;
+    }
+    host.set_cell("b004Main1Var", 1.0);
+    host.set_cell("b012MainVar", 1.0);
+    main.update();
+    EXPECT_FALSE(hidden(1192));
+    EXPECT_EQ(shown(1163), 0);
+}
+
 TEST_F(Captain, ChronometerHandsCarryOnPastTheirLastPoint) {
     start();
     host.set_cell("f015Main2Var", 52.5);  // half-way between 9 and 12 o'clock
