@@ -173,8 +173,8 @@ TEST_F(VcTest, EachGaugeConnectsItsListInOrderOnItsServices) {
     }
 }
 
-// The lighting rules: lit faces (drawn at level 1 only), twins lit at level 1
-// (kLitAtOne), twins lit above 0 (kLitAboveZero); an unconnected level is day.
+// The lighting rules: lit faces (drawn at level 1 only), pairs lit at level 1
+// (kNightAtOne), pairs lit above 0 (kNight); an unconnected level is day.
 enum class Rule { kFace, kAtOneDay, kAtOneLit, kAboveZeroDay, kAboveZeroLit };
 bool shown_by(Rule r, std::optional<int> level) {
     const int v = level.value_or(0);
