@@ -128,6 +128,17 @@ protected:
         host.art_dir = art;
     }
     ~RenderTest() override { std::filesystem::remove_all(art); }
+    // The drum strip 410 (white, 20 x 300) behind its window 411 at 50, 50,
+    // over a grey background 400: the window's left half black (closed), its
+    // right half grey (open).
+    void write_drum_behind_window() {
+        write(400, bmp(24, 200, std::vector<std::vector<uint32_t>>(200, std::vector<uint32_t>(200, 0x404040)), {}, true));
+        write(410, bmp(24, 20, std::vector<std::vector<uint32_t>>(300, std::vector<uint32_t>(20, 0xFFFFFF)), {}, true));
+        std::vector<std::vector<uint32_t>> window(30, std::vector<uint32_t>(20, 0x808080));
+        for (auto& row : window)
+            for (int x = 0; x < 10; ++x) row[x] = 0;
+        write(411, bmp(24, 20, window, {}, true));
+    }
     void write(uint32_t id, const std::vector<uint8_t>& file) {
         std::ofstream(art + "/korvan_fixture_elements/" + std::to_string(id) + ".bmp", std::ios::binary)
             .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
@@ -189,14 +200,7 @@ TEST_F(RenderTest, BlackPixelsOfABitmapLetWhatIsBelowShowThrough) {
 }
 
 TEST_F(RenderTest, AWindowMasksItsPictureAndIsNotPaintedItself) {
-    // The drum strip 410 (white, 20 x 300) behind its window 411 at 50, 50:
-    // the window's left half black (closed), its right half grey (open).
-    write(400, bmp(24, 200, std::vector<std::vector<uint32_t>>(200, std::vector<uint32_t>(200, 0x404040)), {}, true));
-    write(410, bmp(24, 20, std::vector<std::vector<uint32_t>>(300, std::vector<uint32_t>(20, 0xFFFFFF)), {}, true));
-    std::vector<std::vector<uint32_t>> window(30, std::vector<uint32_t>(20, 0x808080));
-    for (auto& row : window)
-        for (int x = 0; x < 10; ++x) row[x] = 0;
-    write(411, bmp(24, 20, window, {}, true));
+    write_drum_behind_window();
     kvhost::Gauge& g = module.gauge("moving");
     g.start();
     g.update();
@@ -211,12 +215,7 @@ TEST_F(RenderTest, AWindowMasksItsPictureAndIsNotPaintedItself) {
 // places it, half size) paints what it paints on its own, its window mask
 // included, and nothing outside its box.
 TEST_F(RenderTest, AGaugeDrawnIntoAWindowAtItsPlaceMatchesItsOwnPicture) {
-    write(400, bmp(24, 200, std::vector<std::vector<uint32_t>>(200, std::vector<uint32_t>(200, 0x404040)), {}, true));
-    write(410, bmp(24, 20, std::vector<std::vector<uint32_t>>(300, std::vector<uint32_t>(20, 0xFFFFFF)), {}, true));
-    std::vector<std::vector<uint32_t>> window(30, std::vector<uint32_t>(20, 0x808080));
-    for (auto& row : window)
-        for (int x = 0; x < 10; ++x) row[x] = 0;
-    write(411, bmp(24, 20, window, {}, true));
+    write_drum_behind_window();
     kvhost::Gauge& g = module.gauge("moving");
     g.start();
     g.update();
