@@ -168,7 +168,7 @@ struct ChoiceNeedles : PairRecords<R, ChoiceNeedles<R, G, L, Choices>, Bound<Nee
         constexpr size_t N = std::size(R);
         const NeedleArt& art = h == Half::kLit ? r.lit : r.day;
         const ElementValueCallback callback =
-            half_callback<N>([](auto k, auto half) { return &ChosenValue<R, k, L, half, Choices>::callback; }, i, h);
+            half_callback<N, true>([](auto k, auto half) { return &ChosenValue<R, k, L, half, Choices>::callback; }, i, h);
         return {needle(art.bitmap, r.at.x, r.at.y, art.pivot.x, art.pivot.y, flags_of(h, 0, r.day_flags, r.lit_flags),
                        callback, G, DialTables<R>::tables[i].data(), r.dial.count, r.turn_limit, children),
                 show_of<L>(r, h)};
@@ -189,7 +189,7 @@ struct ChoiceLabels : PairRecords<R, ChoiceLabels<R, G, L, Choices>, Bound<IconE
                                                    ElementHeader** children) {
         constexpr size_t N = std::size(R);
         const ElementValueCallback callback =
-            half_callback<N>([](auto k, auto half) { return &ChosenFrame<R, k, L, half, Choices>::callback; }, i, h);
+            half_callback<N, true>([](auto k, auto half) { return &ChosenFrame<R, k, L, half, Choices>::callback; }, i, h);
         return {icon(h == Half::kLit ? r.lit : r.day, r.at.x, r.at.y, static_cast<uint32_t>(std::size(Choices)),
                      flags_of(h, 0, r.day_flags, r.lit_flags), callback, G, children),
                 show_of<L>(r, h)};

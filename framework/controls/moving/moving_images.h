@@ -91,7 +91,7 @@ struct MovingImages : TwinRecords<Paired, R, MovingImages<R, G, L, Paired>, Boun
         return row_callback<std::size(R)>([](auto k) { return &X<k>::callback; }, i);
     }
     static constexpr ElementValueCallback y_of(size_t i, Half h) {
-        return half_callback<std::size(R)>([](auto k, auto half) { return &Y<k, half>::callback; }, i, h);
+        return half_callback<std::size(R), Paired>([](auto k, auto half) { return &Y<k, half>::callback; }, i, h);
     }
     static constexpr Record make(const MovingRow& r, size_t i, Half h, ElementHeader** children) {
         return {moving_image(h == Half::kLit ? r.lit : r.day, r.at, flags_of(h, r.flags, r.day_flags, r.lit_flags),

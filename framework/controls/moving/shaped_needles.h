@@ -129,7 +129,7 @@ struct ShapedNeedles : TwinRecords<Paired, R, ShapedNeedles<R, G, L, Paired>, Bo
     static constexpr Record make(const ShapedRow& r, size_t i, Half h, ElementHeader** children) {
         const NeedleArt& art = h == Half::kLit ? r.lit : r.day;
         NonlinearityPoint* table = r.dial.count ? DialTables<R>::tables[i].data() : nullptr;
-        const ElementValueCallback callback = half_callback<std::size(R)>(
+        const ElementValueCallback callback = half_callback<std::size(R), Paired>(
             [](auto k, auto half) { return &ShapedRowNeedle<R, k, L, half>::callback; }, i, h);
         return {needle(art.bitmap, r.at.x, r.at.y, art.pivot.x, art.pivot.y,
                        flags_of(h, r.flags, r.day_flags, r.lit_flags), callback, G, table, r.dial.count,

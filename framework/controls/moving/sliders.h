@@ -69,7 +69,7 @@ struct DisplaySliders
         s.y.scale = r.y_scale;
         s.x_callback = row_callback<N>([](auto k) { return &SliderRowX<R, k>::callback; }, i);
         s.y_callback =
-            half_callback<N>([](auto k, auto half) { return &SliderRowY<R, k, L, half>::callback; }, i, h);
+            half_callback<N, Paired>([](auto k, auto half) { return &SliderRowY<R, k, L, half>::callback; }, i, h);
         return {s, {r.x, r.y, show_of<L>(r, h)}};
     }
 };

@@ -71,7 +71,7 @@ struct Sprites : TwinRecords<Paired, R, Sprites<R, G, L, Paired>, Bound<SpriteEl
     using Record = Bound<SpriteElement, SpriteData>;
     template <SpriteAxisKind A>
     static constexpr kv::SpriteAxis axis(const SpriteRow& r, size_t i, Half h) {
-        const ElementValueCallback callback = half_callback<std::size(R)>(
+        const ElementValueCallback callback = half_callback<std::size(R), Paired>(
             [](auto k, auto half) { return &SpriteRowAxis<R, k, L, half, A>::callback; }, i, h);
         const SpriteAxis& a = axis_of(r, A);
         return {a.present ? callback : nullptr, a.present ? a.scale : 0.0};

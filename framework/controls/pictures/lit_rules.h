@@ -37,13 +37,16 @@ enum class Half { kDay, kLit, kSingle };
 
 // Row i's callback for its half h where each row and half has its own:
 // `make(k, half)` is row k's for that half (an std::integral_constant of the
-// row's index and of the half), as for row_callback.
-template <size_t N, class F>
+// row's index and of the half), as for row_callback. Only the halves a family
+// draws are made: day and lit of pairs, single of single pictures.
+template <size_t N, bool Paired, class F>
 constexpr ElementValueCallback half_callback(F make, size_t i, Half h) {
     const auto of = [&](auto half) { return row_callback<N>([&](auto k) { return make(k, half); }, i); };
-    return h == Half::kDay   ? of(std::integral_constant<Half, Half::kDay>{})
-           : h == Half::kLit ? of(std::integral_constant<Half, Half::kLit>{})
-                             : of(std::integral_constant<Half, Half::kSingle>{});
+    if constexpr (Paired)
+        return h == Half::kDay ? of(std::integral_constant<Half, Half::kDay>{})
+                               : of(std::integral_constant<Half, Half::kLit>{});
+    else
+        return of(std::integral_constant<Half, Half::kSingle>{});
 }
 
 // A row's look as a single picture (kNoLook for rows without one), its own
@@ -233,7 +236,8 @@ struct LightRowFrame {
 template <const auto& R, GaugeHeader* G, const Lighting& L, bool Paired = false>
 struct WarningLights : TwinRecords<Paired, R, WarningLights<R, G, L, Paired>, Bound<IconElement, LightData>> {
     static constexpr ElementValueCallback frame_of(size_t i, Half h) {
-        return half_callback<std::size(R)>([](auto k, auto half) { return &LightRowFrame<R, k, L, half>::callback; }, i, h);
+        return half_callback<std::size(R), Paired>(
+            [](auto k, auto half) { return &LightRowFrame<R, k, L, half>::callback; }, i, h);
     }
     static constexpr Bound<IconElement, LightData> make(const LightRow& r, size_t i, Half h, ElementHeader** children) {
         return {icon(h == Half::kLit ? r.lit : r.bitmap, r.at.x, r.at.y, 1,
