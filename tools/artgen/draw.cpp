@@ -192,11 +192,14 @@ void draw_dial(cairo_t* cr, const DialFace& d, const Look& lk, bool face) {
         draw_legend(cr, l, 0, 0);
     }
     if (d.divisor > 1) {
-        // "x1000" under the pivot where the face has room.
+        // "x1000" beside the pivot where the face has room, on the side away
+        // from where the needle rests (the dial's first point), so that the
+        // needle at rest does not cross it.
         font(cr, std::clamp(d.reach * 0.18, 6.0, 9.0), false);
         cairo_text_extents_t e;
         cairo_text_extents(cr, "x1000", &e);
-        const double y = d.py + d.reach * 0.45;
+        const bool rests_below = !d.marks.empty() && d.marks.front()->y > d.py;
+        const double y = d.py + (rests_below ? -1 : 1) * d.reach * 0.45;
         bool clear = e.width + 4 < d.reach;
         const Box b{d.px - e.width / 2 - 1, y - e.height / 2 - 1, e.width + 2, e.height + 2};
         for (const Numeral& n : d.numerals) clear = clear && !n.box.intersects(b);
